@@ -1,0 +1,90 @@
+// The library object: the gear pair, its point lists and the tooth curves.
+#pragma once
+#include "GearParameters.h"
+#include "OVL_list.h"
+#include "OVLibExport.h"
+
+#define OVLIB_LOCAL __attribute__((visibility("hidden")))
+
+namespace OVLib {
+
+class OVLIB_API swCOMFun0 {
+ public:
+  // Every tooth curve: evaluates at t + dt, writes the point and t + dt.
+  using CurveEquation = void (swCOMFun0::*)(double t, double dt, POINTDF& pt, double& phi);
+
+  // ---- CAD connection members come first (added with the model builder).
+
+  double tolerance;
+  std::int32_t pointCount;
+  std::int32_t saveErrors;
+  std::int32_t saveWarnings;
+  GearParameters gearParameter;
+  GearParameters gear1Parameter;
+  GearParameters gear2Parameter;
+  OVL_list<POINTDFBLOCK> involuteList;
+  OVL_list<POINTDFBLOCK> transitList;
+  OVL_list<POINTDFBLOCK> curveList;
+  POINTDFBLOCK* selfCrossCursor;
+  OVL_list<STRINGBLOCK> featureList;
+  POINTDF invTipPoint;
+  POINTDF invEndPoint;
+  POINTDF invMidPoint;
+  POINTDF transRootPoint;
+  CurveEquation curveFunc;
+
+  swCOMFun0();
+  ~swCOMFun0();
+  swCOMFun0(const swCOMFun0& other);
+  swCOMFun0& operator=(const swCOMFun0& other);
+
+  // ---- Gear derivation
+  void loadGear1Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
+                          double betaDeg, double tol);
+  void loadGear2Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
+                          double betaDeg);
+  void loadGear12Parameter(bool normal);
+
+  // ---- Tooth-profile equations
+  void Involute1Equation(double t, double dt, POINTDF& pt, double& phi);
+  void Involute2Equation(double t, double dt, POINTDF& pt, double& phi);
+  void TransitEquation(double t, double dt, POINTDF& pt, double& phi);
+  void LinePointEquation(double t, double dt, POINTDF& pt, double& phi);
+  void Sin1Equation(double t, double dt, POINTDF& pt, double& phi);
+  void InvoluteEquationCross(double t, double dt, POINTDF& pt, double& phi);
+  void TransitCurvesEquationCross(double t, double dt, POINTDF& pt, double& phi);
+  void Sin2Equation(double t, double dt, POINTDF& pt, double& phi);
+  void TransitSignSelect();
+  void TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip);
+  POINTDF InvTransitionRotateMatrix_Y(double angle, POINTDF& pt);
+
+  // ---- Adaptive sampling
+  long GearCurvesEquation(OVL_list<POINTDFBLOCK>* list, swCOM_GearCurves_TYPE type);
+  bool convertor(double& step, POINTDF candidate, OVL_list<POINTDFBLOCK>* list, int& state, double tol);
+  long GearCurvesEquation2(OVL_list<POINTDFBLOCK>* list, swCOM_GearCurves_TYPE type);
+  long GearPointRotate(OVL_list<POINTDFBLOCK>* list);
+  bool convertorCross(double& step, POINTDF candidate, OVL_list<POINTDFBLOCK>* list, int& state, double tol);
+  int InvoluteEquationCross(OVL_list<POINTDFBLOCK>* list, double tol);
+  int TransitCurvesEquationCross(OVL_list<POINTDFBLOCK>* list, double tol);
+
+  // ---- Self-crossing of the sampled fillet
+
+  // ---- Tip and root circle crossings
+
+  // ---- Flank-fillet tangency
+
+  // ---- Flank-fillet polyline crossing
+
+  // ---- Pair loading and checks
+
+  // ---- Rack-cutter outline
+
+  // ---- CAD model building
+
+ protected:
+  // Steps 2 to 11 of the adaptive march, on curveFunc over [start, end]; the
+  // one march behind every sampled curve. Returns the node count, 0 below 2.
+  OVLIB_LOCAL long MarchCurve(OVL_list<POINTDFBLOCK>* list, double start, double end, double tol, double merge);
+};
+
+}  // namespace OVLib
