@@ -1,4 +1,12 @@
 // Whole-text regular-expression checks of the program's input fields.
+
+// GCC 12 reports std::function members inside <regex>'s automaton as maybe
+// uninitialized when sanitizers are on (a false positive of the library's
+// own code); it is silenced for this file only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include "OVLibText.h"
@@ -13,3 +21,7 @@ bool RunRegexStr(const std::wstring& text, const std::string& pattern) {
 }
 
 }  // namespace OVLib
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
