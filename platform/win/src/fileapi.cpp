@@ -68,11 +68,20 @@ void fillCommon(FindData* data, const std::string& fullPath) {
   }
 }
 
+// As on Windows, a trailing ".*" also matches a name without that dot, so
+// "*.*" lists every entry.
+bool searchMatch(const std::wstring& pattern, const std::wstring& name) {
+  if (win32::WildcardMatch(pattern.c_str(), name.c_str())) return true;
+  size_t n = pattern.size();
+  if (n < 2 || pattern.compare(n - 2, 2, L".*") != 0) return false;
+  return win32::WildcardMatch(pattern.substr(0, n - 2).c_str(), name.c_str());
+}
+
 // Moves to the next entry that matches; false at the end.
 bool nextMatch(Search* s, std::string& name) {
   while (dirent* e = readdir(s->dir)) {
     std::wstring wname = toWide(e->d_name);
-    if (win32::WildcardMatch(s->namePattern.c_str(), wname.c_str())) {
+    if (searchMatch(s->namePattern, wname)) {
       name = e->d_name;
       return true;
     }
@@ -149,13 +158,16 @@ BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID inf
   return TRUE;
 }
 
+// Patterns, like every path without the long-path prefix, stay below
+// MAX_PATH characters; this also ends recursive listings that follow a
+// folder link back up the tree.
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
-  if (!pattern) return INVALID_HANDLE_VALUE;
+  if (!pattern || std::wcslen(pattern) >= MAX_PATH) return INVALID_HANDLE_VALUE;
   return findFirst(toNarrow(pattern), data);
 }
 BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data) { return findNext(search, data); }
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
-  if (!pattern) return INVALID_HANDLE_VALUE;
+  if (!pattern || toWide(pattern).size() >= MAX_PATH) return INVALID_HANDLE_VALUE;
   return findFirst(std::string(pattern), data);
 }
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) { return findNext(search, data); }

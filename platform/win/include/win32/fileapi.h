@@ -47,8 +47,10 @@ struct WIN32_FIND_DATAA {
 WIN32_API DWORD GetFileAttributesW(LPCWSTR path);
 WIN32_API BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info);
 
-// The last part of the pattern may hold the wildcards * and ?; entries come in
-// the order the file system returns them, "." and ".." included.
+// The last part of the pattern may hold the wildcards * and ?; a trailing
+// ".*" also matches names without that dot ("*.*" matches everything).
+// Entries come in the order the file system returns them, "." and ".."
+// included. A pattern of MAX_PATH characters or more finds nothing.
 WIN32_API HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 WIN32_API BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data);
 WIN32_API HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);

@@ -5,3 +5,4 @@
 #include "win32/process.h"
 #include "win32/fileapi.h"
 #include "win32/strings.h"
+#include "win32/registry.h"
