@@ -71,7 +71,6 @@ void OVL_simulatedcurve::DrawCurve_BendSpring(RECT r) {
   const auto createStepData = library.find<CreateStepDataFn>("CreateStepData");
   const auto getWanQuPoint = library.find<GetWanQuPointFn>("GetWanQuPoint");
   if (createStepData == nullptr || getWanQuPoint == nullptr) return;
-  curveScale = 0;
 
   CurveStepData* const second = csdlist->head->next;
   long long total = 0;
@@ -84,6 +83,7 @@ void OVL_simulatedcurve::DrawCurve_BendSpring(RECT r) {
   // A negative count, or more points than one call can pass, cannot be drawn.
   if (!countsValid || total > INT_MAX / 3) return;
   const int n = static_cast<int>(total);
+  curveScale = 0;
 
   std::unique_ptr<double[]> pts(new (std::nothrow) double[3 * static_cast<std::size_t>(n)]());
   if (!pts) ListOutOfMemory();
