@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,7 +53,7 @@ class OutsideLibrary : public ::testing::Test {
     OVL_simulatedcurve::csdlist = &records;
     o.curveScale = kUntouchedScale;
     temp = fs::path(::testing::TempDir()) /
-           ("pellvane_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("pellvane_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(temp);
     fs::create_directories(temp);
   }
