@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "OVL_simulatedcurve.h"
@@ -239,4 +240,23 @@ TEST(SimulatedCurveFit, CurveRectScalFitsTheListsPointsAndFreesThem) {
   o.CurveRectScal(RECT{0, 0, 1, 1});
   EXPECT_EQ(o.xMin, -3);
   EXPECT_EQ(o.curveScale, 5);
+}
+
+TEST_F(SimulatedFrames, GearsOutsideTheFormsRangesStillGiveEveryFrame) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double z, phi1, phi2;
+  };
+  for (const Case& c : {Case{"no teeth", 0, -0.35, -0.3}, Case{"NaN start", 20, nan, nan},
+                        Case{"infinite start", 20, -inf, 0}, Case{"NaN teeth", nan, -0.35, -0.3}}) {
+    o.SetGearParameter(2, c.z, 0.2, 20, 1, 0.25, c.phi1, c.phi2);
+    o.DrawCurve2(RECT{0, 0, 480, 270});
+    EXPECT_EQ(listNodes().size(), 820u) << c.name;
+  }
+  // A new object whose gear was never set.
+  OVL_simulatedcurve unset;
+  unset.DrawCurve2(RECT{0, 0, 480, 270});
+  EXPECT_EQ(listNodes().size(), 820u);
 }
