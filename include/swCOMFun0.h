@@ -78,6 +78,23 @@ class OVLIB_API swCOMFun0 {
   // ---- Pair loading and checks
 
   // ---- Rack-cutter outline
+  // One cutter tooth in the cutter's frame (x along its reference line, y
+  // from its tip towards its root); ha* and rho* are coefficients of m.
+  void InvL1_Equation(double u, POINTDF& pt, double m, double alpha, double hax);
+  void InvL2_Equation(double u, POINTDF& pt, double m, double alpha, double hax);
+  // 1: the cutter has a tip land, -1: its tip arcs overlap, 0: they meet within 0.001 mm.
+  int TL1_Equation(double m, double alpha, double hax, double rhox);
+  void TC1_Equation(double theta, POINTDF& pt, double m, double alpha, double hax, double rhox);
+  void TC2_Equation(double theta, POINTDF& pt, double m, double alpha, double hax, double rhox);
+  void TC1Center_Equation(POINTDF& pt, double m, double alpha, double hax, double rhox);
+  void TC2Center_Equation(POINTDF& pt, double m, double alpha, double hax, double rhox);
+  // Rolls a cutter point to roll angle phi in the gear frame; h is the datum radius.
+  POINTDF InvTransitionMatrix(double phi, POINTDF& pt, double m, double z, double h, double hax);
+  // Turns a gear-frame point by -phi (to another tooth position).
+  POINTDF InvTransitionRotateMatrix(double phi, POINTDF& pt);
+  // Extent of the outline over the 41 roll angles of the working record:
+  // p1 = (smallest x, largest y), p2 = (largest x, smallest y).
+  void GetMinPoint(POINTDF& p1, POINTDF& p2);
 
   // ---- CAD model building
 

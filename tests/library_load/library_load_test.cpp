@@ -1,0 +1,45 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "OVL_simulatedcurve.h"
+
+using namespace OVLib;
+namespace fs = std::filesystem;
+
+// A second copy of the library, bound to its own symbols, shows what its
+// load and unload do with its own animation list.
+TEST(LibraryLoad, AnimationListIsEmptyAtLoadAndFreedAtUnload) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot load a library bound to its own symbols";
+#else
+  const fs::path original = fs::read_symlink("/proc/self/exe").parent_path() / "libOrvaskLib_u.so";
+  const fs::path folder = fs::path(::testing::TempDir()) / ("orvask_load_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path copy = folder / "libOrvaskLib_u.so";
+  fs::copy_file(original, copy);
+
+  void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto* list = static_cast<OVL_list<POINTDFBLOCK>*>(dlsym(library, "_ZN5OVLib18OVL_simulatedcurve14pointDataCurveE"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list, &OVL_simulatedcurve::pointDataCurve);
+  EXPECT_EQ(list->head, nullptr);
+  EXPECT_EQ(list->tail, nullptr);
+  EXPECT_EQ(list->cur, nullptr);
+
+  // Far more than the loader's own bookkeeping that dlclose releases.
+  constexpr long kNodes = 50'000;
+  for (long i = 0; i < kNodes; ++i) list->LinksCreatAdd();
+  const std::size_t filled = mallinfo2().uordblks;
+  EXPECT_EQ(dlclose(library), 0);
+  const std::size_t unloaded = mallinfo2().uordblks;
+  EXPECT_GE(filled - unloaded, kNodes * sizeof(POINTDFBLOCK));
+  fs::remove_all(folder);
+#endif
+}
