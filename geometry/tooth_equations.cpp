@@ -4,11 +4,20 @@
 // sweep helix. All read the selected values of the working record.
 #include <cmath>
 
+#include "CurveEvaluationCount.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
 
+namespace {
+// Per thread, so counting needs no lock; static TLS keeps the increment cheap.
+thread_local CurveEvaluationCounts evaluations __attribute__((tls_model("initial-exec"))) = {};
+}  // namespace
+
+CurveEvaluationCounts CurveEvaluationCount() { return evaluations; }
+
 void swCOMFun0::Involute1Equation(double t, double dt, POINTDF& pt, double& phi) {
+  ++evaluations.involute;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double T = std::tan(g.alpha);
@@ -25,6 +34,7 @@ void swCOMFun0::Involute1Equation(double t, double dt, POINTDF& pt, double& phi)
 }
 
 void swCOMFun0::Involute2Equation(double t, double dt, POINTDF& pt, double& phi) {
+  ++evaluations.opposite;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double T = std::tan(g.alpha);
@@ -40,6 +50,7 @@ void swCOMFun0::Involute2Equation(double t, double dt, POINTDF& pt, double& phi)
 }
 
 void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
+  ++evaluations.fillet;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double a = g.alpha;
@@ -82,6 +93,7 @@ void swCOMFun0::TransitSignSelect() {
 }
 
 void swCOMFun0::LinePointEquation(double t, double dt, POINTDF& pt, double& phi) {
+  ++evaluations.tipLine;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double s = std::sin(f), c = std::cos(f);
@@ -94,6 +106,7 @@ void swCOMFun0::LinePointEquation(double t, double dt, POINTDF& pt, double& phi)
 }
 
 void swCOMFun0::Sin1Equation(double t, double dt, POINTDF& pt, double& phi) {
+  ++evaluations.helix;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double rb = g.db / 2;

@@ -68,14 +68,46 @@ class OVLIB_API swCOMFun0 {
   int TransitCurvesEquationCross(OVL_list<POINTDFBLOCK>* list, double tol);
 
   // ---- Self-crossing of the sampled fillet
+  // Cuts the first loop out of a sampled fillet and records its parameters.
+  bool cvxCheckPolygonSelfIntersect(OVL_list<POINTDFBLOCK>* list);
 
   // ---- Tip and root circle crossings
+  void Thetamaxmin();
+  double IDaCrossPoint(POINTDF& pt);
+  double TDaCrossPoint(POINTDF& pt, bool beforeSpaceMiddle);
+  double TDfCrossPoint(POINTDF& pt);
+  double TLGetRoot(double R, double lo, double hi);
+  bool swCheckPoint();
+  double invYCrossDichotomyGetRoot(double v);
+  double IDaEquation(double phi, double R, bool& xNonNegative);
+  double invYCrossEquation(double phi, double v);
+  double ITLEquation(double psi, double R);
+  double ITD1Equation(double psi, double beta, double& denominator, double& angleDeg, bool& denominatorSmall);
+  double TD1GetRoot(double beta, double lo, double hi);
+  double ITL0Equation(double phi, double v, POINTDF& point, double psiUpper, double& psiOut);
+  double TL0GetRoot(double v, double lo, double hi, double psiUpper, double& psiOut);
 
   // ---- Flank-fillet tangency
+  int CheckParameter4();
+  int ITTangencyCrossPoint();
+  bool ITTangencyPoint(double& unused);
+  bool ITTangencyPoint(double a, double b);
+  bool ITTangencyPoint2(double a, double b);
+  bool swCheckPolygonSelfCrossPoint();
 
   // ---- Flank-fillet polyline crossing
+  bool BrokenLineCross2();
+  bool CheckPolygonCross();
 
   // ---- Pair loading and checks
+  int loadGearParameter(int change, double m1, double z1, double x1, double alpha1Deg, double hax1, double cx1,
+                        double b1, double m2, double z2, double x2, double alpha2Deg, double hax2, double cx2,
+                        double b2, double centreDistance, double betaDeg, double tol);
+  int CheckGearParameter();
+  int CheckParameter1();
+  int CheckParameter2();
+  int CheckParameter3();
+  bool CheckParameter5();
 
   // ---- Rack-cutter outline
   // One cutter tooth in the cutter's frame (x along its reference line, y

@@ -1,0 +1,192 @@
+// The point where the involute flank and the fillet touch: along the flank,
+// the distance to the fillet point at the same radius falls to zero there.
+// A trisection of the flank parameter follows that distance down its valley.
+#include <algorithm>
+#include <cmath>
+
+#include "bisection.h"
+#include "curve_points.h"
+#include "swCOMFun0.h"
+
+namespace OVLib {
+
+namespace {
+
+constexpr double kTouching = 1e-12;  // a distance this small is the tangency
+constexpr double kStallNear = 1e-5;  // a stalled search this close still counts
+
+struct Sample {
+  double phi;
+  double psi;
+  double d;
+};
+
+// What to do when no pattern matches.
+enum class Stall {
+  Fail,
+  SmallestOfStep,  // report the nearest of the lower end and the two thirds
+  LastChosen,      // report the last chosen point (the lower end before any)
+};
+
+struct Rules {
+  bool equalLowerEnd = false;  // d1 == Dlo with d2 < Dhi moves the lower end
+  bool risingFromLowerEnd = false;
+  Stall stall = Stall::Fail;
+};
+
+class Trisection {
+ public:
+  Trisection(swCOMFun0& o, double psiA, double psiB) : o_(o), psiA_(psiA), psiB_(psiB) {}
+
+  // The flank point at phi against the fillet point on the branch at its radius.
+  Sample at(double phi) const {
+    const POINTDF p = involutePoint(o_, phi);
+    const double psi = o_.TLGetRoot(radiusOf(p), psiA_, psiB_);
+    return {phi, psi, planeDistance(p, filletPoint(o_, psi))};
+  }
+
+  bool run(double lo, double hi, const Rules& rules, Sample& found) const {
+    Sample L = at(lo), H = at(hi);
+    Sample chosen{0, 0, 255.0};
+    bool anyChosen = false;
+    for (;;) {
+      if (!(std::fabs(H.phi - L.phi) >= roots::kBracket)) return false;
+      const double third = (H.phi - L.phi) / 3;
+      const Sample s1 = at(L.phi + third), s2 = at(H.phi - third);
+      const double d1 = s1.d, d2 = s2.d, Dlo = L.d, Dhi = H.d;
+      const double oldLo = L.phi, oldHi = H.phi;
+
+      bool matched = true;
+      if (Dlo < d1 && d1 < d2 && d2 < Dhi) {  // rising
+        chosen = s1;
+        H = s1;
+      } else if (d1 < Dlo && d1 < d2 && d2 < Dhi) {  // valley near phi1
+        chosen = s2;
+        H = s2;
+      } else if (d2 < d1 && d1 < Dlo && d2 < Dhi) {  // valley near phi2
+        chosen = s1;
+        L = s1;
+      } else if (Dhi < d2 && d2 < d1 && d1 < Dlo) {  // falling
+        chosen = s2;
+        L = s2;
+      } else if (rules.equalLowerEnd && d1 == Dlo && d2 < Dhi) {
+        chosen = s1;
+        L = s1;
+      } else if (rules.risingFromLowerEnd && d2 > Dhi && d1 < d2 && Dlo < d1 && Dlo < kStallNear) {
+        // Rising from the lower end, which is then the nearest point.
+        chosen = L;
+        H = {L.phi, L.psi, d2};
+      } else {
+        matched = false;
+      }
+
+      if (matched) {
+        anyChosen = true;
+        if (chosen.d < kTouching) {
+          found = chosen;
+          return true;
+        }
+        if (L.phi == oldLo && H.phi == oldHi) return false;  // the thirds no longer move
+        continue;
+      }
+      if (!(Dlo < kStallNear)) return false;  // includes Stall::Fail's case and NaN
+      switch (rules.stall) {
+        case Stall::Fail:
+          return false;
+        case Stall::SmallestOfStep:
+          found = (Dlo <= d1 && Dlo <= d2) ? L : (d1 <= d2 ? s1 : s2);
+          return true;
+        case Stall::LastChosen:
+          found = anyChosen ? chosen : L;
+          return true;
+      }
+      return false;
+    }
+  }
+
+ private:
+  swCOMFun0& o_;
+  double psiA_, psiB_;
+};
+
+void writeTangency(GearParameters& g, const Sample& s) {
+  g.tangentInvParam = s.phi;
+  g.tangentTransParam = s.psi;
+}
+
+// The flank ends at the tangency; the fillet runs from the root crossing to it.
+void applyTangency(GearParameters& g) {
+  g.invEnd = g.tangentInvParam;
+  if (g.tangentTransParam > g.transRootParam) {
+    g.transStart = g.transRootParam;
+    g.transEnd = g.tangentTransParam;
+  } else {
+    g.transStart = g.tangentTransParam;
+    g.transEnd = g.transRootParam;
+  }
+  g.crossTransTo = g.tangentTransParam;
+}
+
+}  // namespace
+
+bool swCOMFun0::ITTangencyPoint(double&) {
+  GearParameters& g = gearParameter;
+  const double psiA = g.transitSign ? g.transTipParam1 : g.transRootParam;
+  const double psiB = g.transitSign ? g.transRootParam : g.transTipParam2;
+  Sample s;
+  if (!Trisection(*this, psiA, psiB).run(g.invTipParam, g.invPhiLimit, Rules{}, s)) return false;
+  writeTangency(g, s);
+  return true;
+}
+
+bool swCOMFun0::ITTangencyPoint(double a, double b) {
+  GearParameters& g = gearParameter;
+  Rules phase1;
+  phase1.equalLowerEnd = true;
+  phase1.stall = Stall::SmallestOfStep;
+  Sample first, second;
+  const bool firstFound = Trisection(*this, g.transTipParam1, a).run(g.invTipParam, g.invPhiLimit, phase1, first);
+  const double psiLo = std::min(b, g.transRootParam), psiHi = std::max(b, g.transRootParam);
+  const bool secondFound = Trisection(*this, psiLo, psiHi).run(g.invTipParam, g.invPhiLimit, Rules{}, second);
+  if (secondFound)
+    writeTangency(g, second);
+  else if (firstFound)
+    writeTangency(g, first);
+  return secondFound || firstFound;
+}
+
+bool swCOMFun0::ITTangencyPoint2(double, double b) {
+  GearParameters& g = gearParameter;
+  Rules rules;
+  rules.equalLowerEnd = true;
+  rules.risingFromLowerEnd = true;
+  rules.stall = Stall::LastChosen;
+  Sample s;
+  if (!Trisection(*this, b, g.transRootParam).run(g.invTipParam, g.invPhiLimit, rules, s)) return false;
+  writeTangency(g, s);
+  return true;
+}
+
+int swCOMFun0::CheckParameter4() {
+  Thetamaxmin();
+  double unused = 0;
+  if (!ITTangencyPoint(unused)) return 6;
+  applyTangency(gearParameter);
+  return 0;
+}
+
+int swCOMFun0::ITTangencyCrossPoint() { return CheckParameter4(); }
+
+bool swCOMFun0::swCheckPolygonSelfCrossPoint() {
+  GearParameters& g = gearParameter;
+  if (!g.selfCrossFound) return false;
+  if (!ITTangencyPoint(g.selfCrossParam1, g.selfCrossParam2)) {
+    g.status = 6;
+    return true;
+  }
+  g.status = 0;
+  applyTangency(g);
+  return true;
+}
+
+}  // namespace OVLib

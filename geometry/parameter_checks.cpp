@@ -1,0 +1,70 @@
+// Checks of one gear on the working record, and of the pair gear by gear:
+// the cutter's tip land, the root and tip circles, the flank-fillet tangency
+// and whether the fillet stays off the tooth centre line.
+#include <algorithm>
+#include <cmath>
+
+#include "swCOMFun0.h"
+
+namespace OVLib {
+
+int swCOMFun0::CheckParameter1() {
+  const GearParameters& g = gearParameter;
+  // Width of the cutter's tip land: half the pitch less, on each side, the
+  // straight flank below the datum line and the tip arc's horizontal extent.
+  const double land = (PAI / 2) * g.m - std::tan(g.alpha) * 2 * g.hax * g.m -
+                      g.cx / (1 - std::sin(g.alpha)) * 2 * g.m * std::cos(g.alpha);
+  return std::fabs(land) > 1e-14 && land < 0 ? 1 : 0;
+}
+
+int swCOMFun0::CheckParameter2() { return gearParameter.df < 0 ? 2 : 0; }
+
+int swCOMFun0::CheckParameter3() { return gearParameter.da - gearParameter.db < 0 ? 3 : 0; }
+
+bool swCOMFun0::CheckParameter5() {
+  GearParameters& g = gearParameter;
+  g.filletInside = true;
+  curveList.LinksFree();
+  if (g.status == 6) return false;
+
+  g.transStart = std::min(g.crossTransTo, g.transRootParam);
+  g.transEnd = std::max(g.crossTransTo, g.transRootParam);
+  TransitSignSelect();
+  curveFunc = &swCOMFun0::TransitEquation;
+  long count = MarchCurve(&curveList, g.transStart, g.transEnd, 4e-5, 2e-5);
+  if (count <= 1) count = 0;
+
+  long walked = 0;
+  for (curveList.cur = curveList.head; curveList.cur != nullptr && walked < count;
+       curveList.cur = curveList.cur->next, ++walked) {
+    if (curveList.cur->pt.x / 1000 < 1e-14) {  // the fillet reaches the tooth centre line
+      g.filletInside = false;
+      break;
+    }
+  }
+  curveList.LinksFree();
+  if (count == 0) g.filletInside = false;
+  return g.filletInside;
+}
+
+int swCOMFun0::CheckGearParameter() {
+  // Each gear is checked in the working record; its search results go back
+  // into its own record only when it passes.
+  auto checkWorking = [this]() {
+    if (int code = CheckParameter1()) return code;
+    if (int code = CheckParameter2()) return code;
+    if (int code = CheckParameter3()) return code;
+    gearParameter.status = CheckParameter4();
+    CheckParameter5();
+    return 0;
+  };
+  gearParameter = gear1Parameter;
+  if (int code = checkWorking()) return code;
+  gear1Parameter = gearParameter;
+  gearParameter = gear2Parameter;
+  if (int code = checkWorking()) return code;
+  gear2Parameter = gearParameter;
+  return 0;
+}
+
+}  // namespace OVLib

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "swCOMFun0.h"
+
+using namespace OVLib;
+
+namespace {
+// The form's seventeen numbers; the defaults are the standard pair 20/20.
+struct Form {
+  double m1 = 1, z1 = 20, x1 = 0, alpha1 = 20, hax1 = 1, cx1 = 0.25, b1 = 30;
+  double m2 = 1, z2 = 20, x2 = 0, alpha2 = 20, hax2 = 1, cx2 = 0.25, b2 = 30;
+  double centre = 0, beta = 0, tol = 4e-5;
+};
+
+int load(swCOMFun0& o, int change, const Form& f) {
+  return o.loadGearParameter(change, f.m1, f.z1, f.x1, f.alpha1, f.hax1, f.cx1, f.b1, f.m2, f.z2, f.x2, f.alpha2,
+                             f.hax2, f.cx2, f.b2, f.centre, f.beta, f.tol);
+}
+
+double deg(double rad) { return rad * 180 / PAI; }
+
+// Working pressure angle of a spur pair from its centre distance and base circles.
+double workingAngle(const GearParameters& g1, const GearParameters& g2) {
+  return std::acos((g1.dbT + g2.dbT) / 2 / g1.centreDistance);
+}
+
+// Contact ratio as the length of the path of contact over the base pitch.
+double pathOfContactRatio(const GearParameters& g1, const GearParameters& g2) {
+  const double ra1 = g1.daT / 2, rb1 = g1.dbT / 2, ra2 = g2.daT / 2, rb2 = g2.dbT / 2;
+  const double path = std::sqrt(ra1 * ra1 - rb1 * rb1) + std::sqrt(ra2 * ra2 - rb2 * rb2) -
+                      g1.centreDistance * std::sin(workingAngle(g1, g2));
+  return path / (PAI * g1.mt * std::cos(g1.alphaT));
+}
+}  // namespace
+
+TEST(PairLoading, StandardPair) {
+  swCOMFun0 o;
+  ASSERT_EQ(load(o, CHANGE_OTHER, Form{}), 0);
+  for (const GearParameters* g : {&o.gearParameter, &o.gear1Parameter, &o.gear2Parameter}) {
+    EXPECT_NEAR(g->centreDistance, 20, 1e-12);
+    EXPECT_NEAR(g->contactRatio, 1.5568383, 1e-7);
+    EXPECT_EQ(g->contactRatioTotal, g->contactRatio);
+  }
+  EXPECT_NEAR(o.gear1Parameter.dwT, 20, 1e-12);
+  EXPECT_NEAR(o.gear2Parameter.dwT, 20, 1e-12);
+  EXPECT_EQ(o.gear1Parameter.dw, o.gear1Parameter.dwT);  // transverse values selected
+  EXPECT_NEAR(o.gear1Parameter.contactRatio, pathOfContactRatio(o.gear1Parameter, o.gear2Parameter), 1e-9);
+  // Both gears checked, their searches kept, the working record left on gear 2.
+  EXPECT_EQ(o.gear1Parameter.status, 0);
+  EXPECT_EQ(o.gear2Parameter.status, 0);
+  EXPECT_TRUE(o.gear1Parameter.filletInside);
+  EXPECT_NEAR(o.gear1Parameter.invEnd, 0.38968, 1e-5);
+  EXPECT_EQ(o.gearParameter.gearNo, 2);
+  EXPECT_EQ(o.gearParameter.invEnd, o.gear2Parameter.invEnd);
+}
+
+TEST(PairLoading, ShiftedPairMeshesAtTheWorkingAngle) {
+  swCOMFun0 o;
+  Form f;
+  f.x1 = 0.2;
+  f.x2 = 0.3;
+  ASSERT_EQ(load(o, CHANGE_OTHER, f), 0);
+  const GearParameters &g1 = o.gear1Parameter, &g2 = o.gear2Parameter;
+  EXPECT_NEAR(g1.centreDistance, 20.462529, 1e-6);
+  EXPECT_NEAR(deg(workingAngle(g1, g2)), 23.299171, 1e-6);
+  EXPECT_NEAR(g1.dwT, g1.centreDistance, 1e-12);
+  // The contact ratio belongs to the working pressure angle.
+  EXPECT_NEAR(g1.contactRatio, pathOfContactRatio(g1, g2), 1e-9);
+  EXPECT_LT(g1.contactRatio, 1.5568383);
+
+  // Given that centre distance, the shift sum comes back, and with it the ratio.
+  swCOMFun0 back;
+  f.centre = g1.centreDistance;
+  ASSERT_EQ(load(back, CHANGE_CENTRE_DISTANCE, f), 0);
+  EXPECT_NEAR(back.gear1Parameter.xt + back.gear2Parameter.xt, 0.5, 1e-9);
+  EXPECT_NEAR(back.gear1Parameter.contactRatio, g1.contactRatio, 1e-9);
+}
+
+TEST(PairLoading, ShiftsFromAGivenCentreDistance) {
+  struct Case {
+    double centre;
+    int code;
+    double shiftSum;
+  } cases[] = {{20.5, 0, 0.5435471}, {25, 0, 7.8151313}, {40, 4, 0}};
+  for (const Case& c : cases) {
+    swCOMFun0 o;
+    Form f;
+    f.centre = c.centre;
+    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), c.code) << c.centre;
+    if (c.code != 0) continue;
+    for (const GearParameters* g : {&o.gear1Parameter, &o.gear2Parameter}) {
+      EXPECT_NEAR(g->xt, c.shiftSum / 2, 1e-7) << c.centre;
+      EXPECT_EQ(g->xn, g->xt);
+      EXPECT_NEAR(g->dwT, c.centre, 1e-12);
+      EXPECT_EQ(g->centreDistance, c.centre);
+      // Only the shift coefficients follow; the diameters keep the typed shifts.
+      EXPECT_NEAR(g->daT, 22, 1e-12);
+    }
+    if (c.centre == 20.5) {
+      EXPECT_NEAR(deg(workingAngle(o.gear1Parameter, o.gear2Parameter)), 23.541174, 1e-6);
+    }
+  }
+}
+
+TEST(PairLoading, CentreDistanceBelowTheBaseCirclesIsRefused) {
+  // Below (z1 + z2) m cos(alpha) / 2 = 18.79 no working pressure angle exists.
+  for (double centre : {18.0, 18.79, 0.0, -5.0, double(NAN)}) {
+    swCOMFun0 o;
+    ASSERT_EQ(load(o, CHANGE_OTHER, Form{}), 0);
+    Form f;
+    f.centre = centre;
+    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 4) << centre;
+    EXPECT_NEAR(o.gear1Parameter.centreDistance, 20, 1e-12) << centre;  // nothing derived from it
+    EXPECT_EQ(o.gear1Parameter.xt, 0);
+  }
+  // Exactly at that distance the working angle is 0 and the pair loads.
+  swCOMFun0 o;
+  Form f;
+  f.centre = 20 * std::cos(20 * PAI / 180);
+  EXPECT_NE(load(o, CHANGE_CENTRE_DISTANCE, f), 4);
+}
+
+TEST(PairLoading, DifferentPressureAnglesDoNotMesh) {
+  swCOMFun0 o;
+  Form f;
+  f.alpha2 = 25;
+  f.m2 = 7;  // the typed module of gear 2 never matters
+  f.centre = 40;
+  // No code 4 without meshing; gear 2's cutter at 25 degrees has no tip land left.
+  EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 1);
+  EXPECT_NEAR(o.gear2Parameter.mn, 1.0368361, 1e-7);
+  EXPECT_NEAR(o.gear2Parameter.mn * std::cos(o.gear2Parameter.alphaN), std::cos(20 * PAI / 180), 1e-12);
+  for (const GearParameters* g : {&o.gearParameter, &o.gear1Parameter, &o.gear2Parameter})
+    EXPECT_EQ(g->centreDistance, 0);
+  EXPECT_EQ(o.gear1Parameter.dwT, 0);
+  EXPECT_EQ(o.gear2Parameter.dwT, 0);
+  // Without a working angle each gear's own pressure angle gives the ratio.
+  const GearParameters &g1 = o.gear1Parameter, &g2 = o.gear2Parameter;
+  EXPECT_NEAR(g1.contactRatio,
+              (20 * (std::tan(g1.alphaA) - std::tan(g1.alphaT)) + 20 * (std::tan(g2.alphaA) - std::tan(g2.alphaT))) /
+                  (2 * PAI),
+              1e-12);
+}
+
+TEST(PairLoading, ChangeCodeChoosesTheCutterCoefficients) {
+  struct Case {
+    int change;
+    double hax, cx;
+  } cases[] = {{CHANGE_OTHER, 1, 0.25}, {CHANGE_X2, 1, 0.25}, {CHANGE_HAX2, 0.8, 0.25},
+               {CHANGE_CX2, 1, 0.3},    {CHANGE_MODULE, 1, 0.25}, {77, 1, 0.25}};
+  for (const Case& c : cases) {
+    swCOMFun0 o;
+    Form f;
+    f.hax2 = 0.8;
+    f.cx2 = 0.3;
+    f.m2 = 3;
+    load(o, c.change, f);
+    for (const GearParameters* g : {&o.gear1Parameter, &o.gear2Parameter}) {
+      EXPECT_EQ(g->haxN, c.hax) << c.change;
+      EXPECT_EQ(g->cxn, c.cx) << c.change;
+      EXPECT_EQ(g->mn, 1) << c.change;
+    }
+  }
+}
+
+TEST(PairLoading, DefaultFormPairLoads) {
+  swCOMFun0 o;
+  Form f;
+  f.m1 = f.m2 = 2.1;
+  f.z1 = 31;
+  f.z2 = 53;
+  f.x1 = 0.2;
+  f.x2 = -0.2;
+  f.b1 = f.b2 = 10;
+  ASSERT_EQ(load(o, CHANGE_OTHER, f), 0);
+  EXPECT_NEAR(o.gear1Parameter.centreDistance, 88.2, 1e-9);  // the shifts cancel
+  EXPECT_NEAR(o.gear1Parameter.contactRatio, pathOfContactRatio(o.gear1Parameter, o.gear2Parameter), 1e-9);
+  EXPECT_EQ(o.gear1Parameter.status, 0);
+  EXPECT_EQ(o.gear2Parameter.status, 0);
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CurveEvaluationCount.h"
+#include "standard_gear.h"
+
+using namespace OVLib;
+
+namespace {
+int loadPair(swCOMFun0& o, double z1, double x1, double z2, double x2, double cx) {
+  return o.loadGearParameter(CHANGE_OTHER, 1, z1, x1, 20, 1, cx, 30, 1, z2, x2, 20, 1, cx, 30, 0, 0, 4e-5);
+}
+}  // namespace
+
+TEST(ParameterChecks, CodesOfTheWorkedGears) {
+  struct Case {
+    const char* what;
+    double z1, x1, z2, x2, cx;
+    int code;
+    int workingGear;  // the gear the working record holds afterwards
+  } cases[] = {
+      {"standard pair", 20, 0, 20, 0, 0.25, 0, 2},
+      {"tip land below zero", 20, 0, 20, 0, 0.4, 1, 1},
+      {"tip land just above zero", 20, 0, 20, 0, 0.295, 0, 2},
+      {"tip land just below zero", 20, 0, 20, 0, 0.296, 1, 1},
+      {"root diameter below zero", 2, 0, 20, 0, 0.25, 2, 1},
+      {"tip inside the base circle", 20, -1.7, 20, 0, 0.25, 3, 1},
+      {"gear 2 root below zero", 20, 0, 2, 0, 0.25, 2, 2},
+      {"gear 2 tip inside the base circle", 20, 0, 20, -1.7, 0.25, 3, 2},
+  };
+  for (const Case& c : cases) {
+    swCOMFun0 o;
+    EXPECT_EQ(loadPair(o, c.z1, c.x1, c.z2, c.x2, c.cx), c.code) << c.what;
+    EXPECT_EQ(o.gearParameter.gearNo, c.workingGear) << c.what;
+  }
+}
+
+TEST(ParameterChecks, WorkedDiameters) {
+  swCOMFun0 o;
+  gear_test::loadGear(o, 1, 2, 0);
+  EXPECT_NEAR(o.gearParameter.df, -0.5, 1e-12);
+  EXPECT_EQ(o.CheckParameter1(), 0);  // the land test passes before
+  EXPECT_EQ(o.CheckParameter2(), 2);
+  gear_test::loadGear(o, 1, 20, -1.7);
+  EXPECT_NEAR(o.gearParameter.da, 18.6, 1e-12);
+  EXPECT_NEAR(o.gearParameter.db, 18.79385, 1e-5);
+  EXPECT_EQ(o.CheckParameter2(), 0);
+  EXPECT_EQ(o.CheckParameter3(), 3);
+  gear_test::loadStandardGear(o);
+  EXPECT_EQ(o.CheckParameter1() + o.CheckParameter2() + o.CheckParameter3(), 0);
+}
+
+TEST(ParameterChecks, GearTwoFailingKeepsGearOnesResults) {
+  swCOMFun0 o;
+  o.gear1Parameter.status = 9;
+  EXPECT_EQ(loadPair(o, 20, 0, 20, -1.7, 0.25), 3);
+  EXPECT_EQ(o.gear1Parameter.status, 0);
+  EXPECT_NEAR(o.gear1Parameter.invEnd, 0.38968, 1e-5);
+
+  // A failing gear 1 keeps the results gear 1 had before.
+  swCOMFun0 p;
+  p.gear1Parameter.tangentInvParam = 7;
+  EXPECT_EQ(loadPair(p, 20, -1.7, 20, 0, 0.25), 3);
+  EXPECT_EQ(p.gear1Parameter.tangentInvParam, 7);
+}
+
+TEST(ParameterChecks, FilletTestRunsTheFilletMarch) {
+  swCOMFun0 o;
+  gear_test::loadStandardGear(o);
+  ASSERT_EQ(o.CheckParameter4(), 0);
+  swCOMFun0 sampled = o;
+
+  const unsigned long long before = CurveEvaluationCount().fillet;
+  EXPECT_TRUE(o.CheckParameter5());
+  const unsigned long long checkCost = CurveEvaluationCount().fillet - before;
+  EXPECT_TRUE(o.gearParameter.filletInside);
+  EXPECT_EQ(o.curveList.head, nullptr);
+  EXPECT_EQ(o.curveFunc, &swCOMFun0::TransitEquation);
+  EXPECT_EQ(o.gearParameter.transStart, o.gearParameter.transRootParam);
+  EXPECT_EQ(o.gearParameter.transEnd, o.gearParameter.crossTransTo);
+
+  // The same march as the type-3 sampler on the same range: as many fillet
+  // evaluations, and every point off the tooth centre line.
+  sampled.gearParameter.transStart = o.gearParameter.transStart;
+  sampled.gearParameter.transEnd = o.gearParameter.transEnd;
+  OVL_list<POINTDFBLOCK> l;
+  const unsigned long long start = CurveEvaluationCount().fillet;
+  ASSERT_GT(sampled.GearCurvesEquation(&l, swCOM_Transit), 1);
+  EXPECT_EQ(CurveEvaluationCount().fillet - start, checkCost);
+  for (const POINTDFBLOCK* p = l.head; p; p = p->next) EXPECT_GE(p->pt.x, 1e-11);
+}
+
+TEST(ParameterChecks, FilletReachingTheCentreLine) {
+  swCOMFun0 o;
+  gear_test::loadGear(o, 1, 4, -0.5);
+  ASSERT_EQ(o.CheckParameter4(), 0);
+  GearParameters range = o.gearParameter;
+  EXPECT_FALSE(o.CheckParameter5());
+  EXPECT_FALSE(o.gearParameter.filletInside);
+
+  // The type-3 sampler on that range reaches x = 0.
+  swCOMFun0 s;
+  s.gearParameter = range;
+  s.gearParameter.transStart = std::min(range.crossTransTo, range.transRootParam);
+  s.gearParameter.transEnd = std::max(range.crossTransTo, range.transRootParam);
+  OVL_list<POINTDFBLOCK> l;
+  s.GearCurvesEquation(&l, swCOM_Transit);
+  bool reaches = false;
+  for (const POINTDFBLOCK* p = l.head; p; p = p->next) reaches = reaches || p->pt.x < 1e-11;
+  EXPECT_TRUE(reaches);
+}
+
+TEST(ParameterChecks, NoTangencySkipsTheFilletTest) {
+  swCOMFun0 o;
+  gear_test::loadGear(o, 1, 5, -1);
+  ASSERT_EQ(o.CheckParameter4(), 6);
+  o.gearParameter.status = 6;
+  o.gearParameter.filletInside = false;
+  EXPECT_FALSE(o.CheckParameter5());
+  EXPECT_TRUE(o.gearParameter.filletInside);
+
+  // Through the pair check the status stays in the record, not in the code.
+  swCOMFun0 p;
+  EXPECT_EQ(loadPair(p, 5, -1, 20, 0, 0.25), 0);
+  EXPECT_EQ(p.gear1Parameter.status, 6);
+  EXPECT_TRUE(p.gear1Parameter.filletInside);
+}
