@@ -138,6 +138,21 @@ TEST_F(Sketching, PointCoincidentWithCircleAndFlankMovesToTheirNearestCrossing) 
   EXPECT_TRUE(seg["fixed"].get<bool>());
 }
 
+TEST_F(Sketching, ANewEntityIsTheSelection) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  CComPtr<ISketchManager> sm = openSketch(doc);
+  CComPtr<ISketchSegment> tip, root;
+  sm->CreateCircleByRadius(0, 0, 0, 0.022, &tip);
+  doc->SketchAddConstraints(CComBSTR(sgFIXED));
+  doc->ClearSelection2(VARIANT_TRUE);
+  sm->CreateCircleByRadius(0, 0, 0, 0.018, &root);
+  closeAndName(doc, sm, L"DaDfSketch");
+  nlohmann::json j = describe(doc);
+  const auto& segs = (*featureNamed(j, "DaDfSketch"))["sketch"]["segments"];
+  EXPECT_TRUE(segs[0]["fixed"].get<bool>());
+  EXPECT_FALSE(segs[1]["fixed"].get<bool>());
+}
+
 TEST_F(Sketching, CurvesNeedTwoDistinctPoints) {
   CComPtr<IModelDoc2> doc = newDocument();
   VARIANT_BOOL ok = VARIANT_TRUE;
@@ -163,6 +178,7 @@ TEST_F(Sketching, DeletingSelectedMarkersLeavesTheOutline) {
   sm->CreatePoint(0.007, 0.017, 0, &b);
   CComPtr<ISketchSegment> line;
   sm->CreateLine(0, 0, 0, 0.01, 0.01, 0, &line);
+  doc->ClearSelection2(VARIANT_TRUE);  // the line, just made, was the selection
   CComPtr<ISelectionMgr> sel;
   doc->get_SelectionManager(&sel);
   CComPtr<ISelectData> data;

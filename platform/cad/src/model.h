@@ -224,6 +224,7 @@ class Document {
   bool fromTemplate(const nlohmann::json& j, std::string* problem);
 
  private:
+  void selectNew(SelItem::Kind kind, int id, const std::wstring& name);
   bool resolveExternal(const std::wstring& name, const std::wstring& type, SelItem& item);
 };
 

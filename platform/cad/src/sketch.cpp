@@ -72,6 +72,16 @@ Vec3 mirrorPoint(Vec3 p, Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+// A new entity becomes the selection, as after drawing it by hand.
+void Document::selectNew(SelItem::Kind kind, int id, const std::wstring& name) {
+  SelItem item;
+  item.kind = kind;
+  item.feature = activeSketch;
+  item.entity = id;
+  item.entityName = name;
+  addSelection(item, false);
+}
+
 Sketch* Document::openSketch() {
   Feature* f = activeSketch ? feature(activeSketch) : nullptr;
   return f ? f->sketch.get() : nullptr;
@@ -119,6 +129,7 @@ SketchPoint* Document::addPoint(Vec3 p) {
   pt.p = p;
   pt.standalone = true;
   k->points.push_back(pt);
+  selectNew(SelItem::PointItem, pt.id, pt.name);
   return &k->points.back();
 }
 
@@ -144,6 +155,7 @@ SketchSegment* Document::addSegment(SketchSegment seg) {
     seg.pointIds.push_back(pt.id);
     k->points.push_back(pt);
   }
+  selectNew(SelItem::SegmentItem, seg.id, seg.name);
   k->segments.push_back(std::move(seg));
   return &k->segments.back();
 }
