@@ -1,5 +1,8 @@
 #include "cad_session.h"
 
+#include <cstdio>
+
+#include "win32/handleapi.h"
 #include "win32/toolhelp.h"
 
 namespace {
@@ -68,6 +71,42 @@ TEST_F(Attach, ExitAppStopsTheApplication) {
   EXPECT_EQ(app->ExitApp(), S_OK);
   EXPECT_FALSE(cad::IsApplicationRunning(25));
   EXPECT_FALSE(attach(25));
+}
+
+// A worker attaches in its own apartment, builds and saves a part, releases
+// everything and ends; afterwards only the running object is left.
+DWORD buildOnWorker(LPVOID result) {
+  CoInitialize(nullptr);
+  {
+    CComPtr<ISldWorks> app = attach(20);
+    CComBSTR path;
+    app->GetUserPreferenceStringValue(swDefaultTemplatePart, &path);
+    CComPtr<IModelDoc2> doc;
+    app->NewDocument(path, 0, 0, 0, &doc);
+    CComPtr<IModelDocExtension> ext;
+    doc->get_Extension(&ext);
+    LONG errors = -1, warnings = -1;
+    ext->SaveAs(CComBSTR(L"worker_part.SLDPRT"), 0, 1, nullptr, &errors, &warnings, nullptr);
+    *static_cast<LONG*>(result) = errors;
+  }
+  CoUninitialize();
+  return 0;
+}
+
+TEST_F(Attach, AWorkerReleasesEveryInterfaceBeforeItEnds) {
+  ASSERT_TRUE(cad::StartApplication(20));
+  LONG errors = -1;
+  HANDLE h = CreateThread(nullptr, 0, buildOnWorker, &errors, 0, nullptr);
+  ASSERT_NE(h, nullptr);
+  CloseHandle(h);
+  ASSERT_TRUE(win32::WaitForRunningThreads(INFINITE));
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(cad::LiveObjectCount(), 1);
+  CComPtr<ISldWorks> app = attach(20);
+  CComPtr<IModelDoc2> saved;
+  app->GetOpenDocumentByName(CComBSTR(L"worker_part"), &saved);
+  EXPECT_TRUE(saved);  // still open for a later stage
+  std::remove("worker_part.SLDPRT");
 }
 
 TEST_F(Attach, EveryInterfaceIsCountedUntilReleased) {

@@ -91,6 +91,19 @@ TEST_F(Solids, BlindExtrusionStartsOnTheSketchPlane) {
   double x, y, z;
   v->GetPoint(&x, &y, &z);
   EXPECT_NEAR(z, 0.003, 1e-15);
+  // Edges are found by their names too, and select as entities.
+  CComBSTR name;
+  edge->GetName(&name);
+  CComPtr<IEntity> entity;
+  part->GetEntityByName(name, swSelEDGES, &entity);
+  ASSERT_TRUE(entity);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  doc->ClearSelection2(VARIANT_TRUE);
+  entity->Select4(VARIANT_TRUE, nullptr, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  CComPtr<IEntity> none;
+  part->GetEntityByName(CComBSTR(L"Edge99"), swSelEDGES, &none);
+  EXPECT_FALSE(none);
 }
 
 TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {

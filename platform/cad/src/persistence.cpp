@@ -149,6 +149,7 @@ json Document::toJson() const {
          {"documentType", type == swDocASSEMBLY ? "assembly" : "part"},
          {"title", utf8(title)},
          {"units", "metre"},
+         {"addToDB", addToDB},
          {"features", feats},
          {"bodies", bodiesJ},
          {"view",

@@ -204,8 +204,9 @@ class IModelDoc2 : public IUnknown {
                                        VARIANT_BOOL* ok) = 0;
   // Recomputes bodies; in an assembly places the components from the mates.
   virtual HRESULT EditRebuild3(VARIANT_BOOL* ok) = 0;
-  // Entities and curve points go in exactly where they are given (no
-  // snapping to nearby geometry) while this switch is on.
+  // The switch that sends entities and curve points straight into the
+  // model. The stand-in places them exactly as given either way and keeps
+  // the switch's state in the document (saved as "addToDB").
   virtual HRESULT SetAddToDB(VARIANT_BOOL on) = 0;
   virtual HRESULT ViewZoomToFit() = 0;
   virtual HRESULT HideSelectedSketch() = 0;
