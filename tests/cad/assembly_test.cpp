@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include "cad_session.h"
 
@@ -26,9 +27,12 @@ class Assembly : public CadSession {
     CComPtr<IModelDocExtension> ext;
     doc->get_Extension(&ext);
     LONG errors = 0, warnings = 0;
-    std::wstring path = L"/tmp/" + title + L".SLDPRT";
+    std::wstring path = title + L".SLDPRT";
     ext->SaveAs(CComBSTR(path.c_str()), 0, 1, nullptr, &errors, &warnings, nullptr);
     EXPECT_EQ(errors, 0);
+    CComBSTR saved;
+    doc->GetPathName(&saved);
+    savedFiles.push_back(saved.str());
     return doc;
   }
 
@@ -46,6 +50,12 @@ class Assembly : public CadSession {
     EXPECT_EQ(error, m ? swAddMateError_NoError : swAddMateError_IncorrectSelections);
     return m;
   }
+
+  void TearDown() override {
+    for (const auto& f : savedFiles) std::remove(narrow(f).c_str());
+    CadSession::TearDown();
+  }
+  std::vector<std::wstring> savedFiles;
 };
 
 TEST_F(Assembly, MatesPlaceTheSecondGearInMeshAtTheCentreDistance) {
@@ -103,7 +113,7 @@ TEST_F(Assembly, MatesPlaceTheSecondGearInMeshAtTheCentreDistance) {
   c2->GetTransform(t2);
   EXPECT_NEAR(std::hypot(t1[9], t1[10]), 0, 1e-12);  // gear 1 on the assembly's axis
   EXPECT_NEAR(t2[10], 0, 1e-12);                     // gear 2's axis in the top plane
-  EXPECT_NEAR(std::abs(t2[9]), a, 1e-12);            // at the centre distance
+  EXPECT_NEAR(t2[9], a, 1e-12);                      // at the centre distance, out along its x
   EXPECT_NEAR(t1[11], 0, 1e-12);
   EXPECT_NEAR(t2[11], 0, 1e-12);
   // The pitch points touch: both lie on the line of centres.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 
 #include "cad_session.h"
@@ -110,6 +111,7 @@ TEST_F(DocumentModel, UnreadableOrInvalidTemplatesGiveNoDocument) {
   LONG count = -1;
   app->GetDocumentCount(&count);
   EXPECT_EQ(count, 0);
+  for (const char* f : {"bad_json.prtdot", "bad_format.prtdot", "bad_feature.prtdot"}) std::remove(f);
 }
 
 TEST_F(DocumentModel, PreferencesKeepTogglesIntegersAndStrings) {

@@ -205,9 +205,11 @@ void keepDistance(Placed a, Placed b, double distance) {
     Placed& other = movable(b) ? a : b;
     if (!movable(m)) return;
     Vec3 off = flat(m.point - other.point, other.dir);
-    if (geo::norm(off) < 1e-15) off = flat(m.owner->turn({1, 0, 0}), other.dir);
+    double now = geo::norm(off);
+    // Coaxial: move out along the component's own x (else y) direction.
+    if (now < 1e-15) off = flat(m.owner->turn({1, 0, 0}), other.dir);
     if (geo::norm(off) < 1e-15) off = flat(m.owner->turn({0, 1, 0}), other.dir);
-    m.owner->t = m.owner->t + geo::unit(off) * (distance - geo::norm(off));
+    m.owner->t = m.owner->t + geo::unit(off) * (distance - now);
   } else if (a.kind == Placed::PlaneK && b.kind == Placed::PlaneK) {
     Placed& m = movable(b) ? b : a;
     Placed& other = movable(b) ? a : b;
