@@ -53,6 +53,15 @@ TEST(Bstr, FailedAllocationRaisesOutOfMemory) {
   EXPECT_TRUE(!none);
 }
 
+TEST(Bstr, ComparisonIsExactUnlessToldToIgnoreCase) {
+  CComBSTR a(L"DaDfSketch"), same(L"DaDfSketch"), lower(L"dadfsketch"), longer(L"DaDfSketch2"), empty(L"");
+  EXPECT_EQ(VarBstrCmp(a, same, LOCALE_USER_DEFAULT, 0), VARCMP_EQ);
+  EXPECT_EQ(VarBstrCmp(a, lower, LOCALE_USER_DEFAULT, 0), VARCMP_LT);
+  EXPECT_EQ(VarBstrCmp(a, lower, LOCALE_USER_DEFAULT, NORM_IGNORECASE), VARCMP_EQ);
+  EXPECT_EQ(VarBstrCmp(longer, a, LOCALE_USER_DEFAULT, 0), VARCMP_GT);
+  EXPECT_EQ(VarBstrCmp(nullptr, empty, LOCALE_USER_DEFAULT, 0), VARCMP_EQ);
+}
+
 TEST(SafeArray, HoldsReferencesAndBoundsChecks) {
   SAFEARRAY* a = SafeArrayCreateVector(VT_R8, 0, 3);
   ASSERT_NE(a, nullptr);

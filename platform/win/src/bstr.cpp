@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 
 namespace {
@@ -54,6 +55,19 @@ UINT SysStringByteLen(BSTR text) {
 }
 
 UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }
+
+HRESULT VarBstrCmp(BSTR left, BSTR right, DWORD, ULONG flags) {
+  UINT a = SysStringLen(left), b = SysStringLen(right);
+  for (UINT i = 0; i < a && i < b; ++i) {
+    wchar_t x = left[i], y = right[i];
+    if (flags & NORM_IGNORECASE) {
+      x = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(x)));
+      y = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(y)));
+    }
+    if (x != y) return x < y ? VARCMP_LT : VARCMP_GT;
+  }
+  return a == b ? VARCMP_EQ : a < b ? VARCMP_LT : VARCMP_GT;
+}
 
 namespace win32 {
 long LiveBstrCount() { return live.load(); }

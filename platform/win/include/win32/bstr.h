@@ -18,6 +18,16 @@ WIN32_API void SysFreeString(BSTR text);
 WIN32_API UINT SysStringLen(BSTR text);
 WIN32_API UINT SysStringByteLen(BSTR text);
 
+#define LOCALE_USER_DEFAULT 0x0400u
+#define NORM_IGNORECASE 0x00000001u
+#define VARCMP_LT 0
+#define VARCMP_EQ 1
+#define VARCMP_GT 2
+// Compares two strings (a null BSTR counts as empty) by their characters'
+// code points, the whole length; NORM_IGNORECASE compares lower-cased
+// characters. Every locale orders the same here.
+WIN32_API HRESULT VarBstrCmp(BSTR left, BSTR right, DWORD locale, ULONG flags);
+
 namespace win32 {
 // Strings allocated and not yet freed.
 WIN32_API long LiveBstrCount();
