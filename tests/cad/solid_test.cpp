@@ -106,44 +106,102 @@ TEST_F(Solids, BlindExtrusionStartsOnTheSketchPlane) {
   EXPECT_FALSE(none);
 }
 
-TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
+TEST_F(Solids, EdgesRunCounterClockwiseAroundTheProfile) {
   CComPtr<IModelDoc2> doc = newDocument();
-  const double r = 0.01, w = 0.001, y0 = 0.009, y1 = 0.012, b = 0.02;
-  polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"Tooth");
-  ASSERT_TRUE(extrudeMid(doc, L"Tooth", b));
-  renameLast(doc, L"GearCurves_Extrusion");
-  CComPtr<ISketchManager> sm = openSketch(doc);
-  CComPtr<ISketchSegment> c;
-  sm->CreateCircleByRadius(0, 0, 0, r, &c);
-  closeAndName(doc, sm, L"Df_Sketch");
-  ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
-  selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
-  selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  doc->InsertAxis2(VARIANT_TRUE, &ok);
-  ASSERT_EQ(ok, VARIANT_TRUE);
-  renameLast(doc, L"Axis1");
-  doc->ClearSelection2(VARIANT_TRUE);
-  selectById(doc, L"GearCurves_Extrusion", swSelBODYFEATURES, false, 4);
-  selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
-  CComPtr<IFeatureManager> fm;
-  doc->get_FeatureManager(&fm);
-  CComPtr<IFeature> pattern;
-  const int z = 4;
-  fm->FeatureCircularPattern2(z, 2 * std::numbers::pi / z, VARIANT_FALSE, CComBSTR(L"GearCircularPattern"),
-                              VARIANT_FALSE, &pattern);
-  ASSERT_TRUE(pattern);
-  // The part of each tooth inside the disc counts once.
-  double inside = 0;
-  const int n = 20000;
-  for (int i = 0; i < n; ++i) {
-    double x = -w + (i + 0.5) * 2 * w / n;
-    inside += (std::sqrt(r * r - x * x) - y0) * 2 * w / n;
+  polygonSketch(doc, {{0, 0}, {0, 0.01}, {0.01, 0.01}, {0.01, 0}}, L"Clockwise");
+  ASSERT_TRUE(extrudeMid(doc, L"Clockwise", 0.002));
+  CComQIPtr<IPartDoc> part(doc);
+  VARIANT bodies;
+  part->GetBodies2(swSolidBody, VARIANT_TRUE, &bodies);
+  LONG i = 0;
+  CComPtr<IUnknown> unknown;
+  SafeArrayGetElement(bodies.parray, &i, &unknown);
+  VariantClear(&bodies);
+  CComQIPtr<IBody2> body(unknown);
+  VARIANT edges;
+  body->GetEdges(&edges);
+  LONG hi = -1;
+  SafeArrayGetUBound(edges.parray, 1, &hi);
+  int leftEdges = 0;
+  for (i = 0; i <= hi; ++i) {
+    CComPtr<IUnknown> e;
+    SafeArrayGetElement(edges.parray, &i, &e);
+    CComQIPtr<IEdge> edge(e);
+    CComPtr<IVertex> s, t;
+    edge->GetStartVertex(&s);
+    edge->GetEndVertex(&t);
+    double sx, sy, sz, tx, ty, tz;
+    s->GetPoint(&sx, &sy, &sz);
+    t->GetPoint(&tx, &ty, &tz);
+    if (sx == 0 && tx == 0) {
+      ++leftEdges;
+      EXPECT_GT(sy, ty);  // down the left side
+    }
   }
-  double expected = (std::numbers::pi * r * r + z * (2 * w * (y1 - y0) - inside)) * b;
-  nlohmann::json j = describe(doc);
-  ASSERT_EQ(j["bodies"].size(), 1u);
-  EXPECT_NEAR(j["bodies"][0]["volume"].get<double>() / expected, 1.0, 1e-5);
+  VariantClear(&edges);
+  EXPECT_EQ(leftEdges, 2);  // one on each end face
+}
+
+// Teeth, straight or twisted about the gear axis, patterned about that axis
+// and merged with the root cylinder: the part of each tooth inside the
+// cylinder counts once.
+TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
+  const double r = 0.01, w = 0.001, y0 = 0.009, y1 = 0.012, b = 0.02;
+  for (bool swept : {false, true}) {
+    SCOPED_TRACE(swept ? "swept" : "extruded");
+    CComPtr<IModelDoc2> doc = newDocument();
+    polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"GearCurvesSketch");
+    CComPtr<IFeatureManager> fm;
+    doc->get_FeatureManager(&fm);
+    VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+    if (!swept) {
+      ASSERT_TRUE(extrudeMid(doc, L"GearCurvesSketch", b));
+    } else {
+      std::vector<std::array<double, 3>> helix;
+      const double twist = 0.4;
+      for (int i = 0; i <= 200; ++i) {
+        double t = twist * i / 200;
+        helix.push_back({-y0 * std::sin(t), y0 * std::cos(t), -b / 2 + b * i / 200});
+      }
+      curve(doc, helix, L"Sin1");
+      doc->ClearSelection2(VARIANT_TRUE);
+      selectById(doc, L"Sin1", swSelREFCURVES, false, 4);
+      selectById(doc, L"GearCurvesSketch", swSelSKETCHES, true, 1);
+      CComPtr<IFeature> f;
+      fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T,
+                                 twist, T, &f);
+      ASSERT_TRUE(f);
+    }
+    renameLast(doc, L"Tooth");
+    CComPtr<ISketchManager> sm = openSketch(doc);
+    CComPtr<ISketchSegment> c;
+    sm->CreateCircleByRadius(0, 0, 0, r, &c);
+    closeAndName(doc, sm, L"Df_Sketch");
+    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
+    selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
+    selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    doc->InsertAxis2(VARIANT_TRUE, &ok);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    renameLast(doc, L"Axis1");
+    doc->ClearSelection2(VARIANT_TRUE);
+    selectById(doc, L"Tooth", swSelBODYFEATURES, false, 4);
+    selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
+    CComPtr<IFeature> pattern;
+    const int z = 4;
+    fm->FeatureCircularPattern2(z, 2 * std::numbers::pi / z, F, CComBSTR(L"GearCircularPattern"), F, &pattern);
+    ASSERT_TRUE(pattern);
+    double inside = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+      double x = -w + (i + 0.5) * 2 * w / n;
+      inside += (std::sqrt(r * r - x * x) - y0) * 2 * w / n;
+    }
+    double expected = (std::numbers::pi * r * r + z * (2 * w * (y1 - y0) - inside)) * b;
+    nlohmann::json j = describe(doc);
+    ASSERT_EQ(j["bodies"].size(), 1u);
+    EXPECT_NEAR(j["bodies"][0]["volume"].get<double>() / expected, 1.0, 1e-5);
+  }
 }
 
 TEST_F(Solids, TwistedSweepKeepsTheProfileAreaAlongThePath) {

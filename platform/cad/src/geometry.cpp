@@ -191,14 +191,16 @@ LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
   }
   r.closed = true;
   double signedArea = 0;
+  for (const Element& e : r.ordered) signedArea += greenTerm(e);
+  r.area = std::abs(signedArea);
+  // The loop runs counter-clockwise, as the outer loop of a face seen from its normal.
+  if (signedArea < 0) {
+    std::reverse(r.ordered.begin(), r.ordered.end());
+    for (Element& e : r.ordered) e = reversed(e);
+  }
   for (const Element& e : r.ordered) {
-    signedArea += greenTerm(e);
     std::vector<Vec2> pts = flatten(e);
     for (size_t i = 0; i + 1 < pts.size(); ++i) r.polygon.push_back(pts[i]);
-  }
-  r.area = std::abs(signedArea);
-  if (signedArea < 0) {
-    std::reverse(r.polygon.begin(), r.polygon.end());
   }
   // Self-crossing: any two non-neighbouring edges of the flattened loop meet.
   const Polygon& p = r.polygon;
