@@ -208,9 +208,10 @@ Feature* Document::extrude(bool singleDirection, bool flip, LONG end1, LONG end2
   p.z0 = lo;
   p.z1 = hi;
   int body = bodyFor(*this, merge);
+  std::string profileName = utf8(sketch->name);  // the tree may move when it grows
   Feature& f = addFeature(FeatureKind::Extrusion, L"凸台-拉伸");
   f.params = params;
-  f.params["profile"] = utf8(sketch->name);
+  f.params["profile"] = profileName;
   f.area = loop.area;
   f.pieces = {p};
   f.body = body;
@@ -248,10 +249,11 @@ Feature* Document::sweep(SHORT twistControl, double twistAngle, bool merge, cons
   p.z0 = std::min(pts.front().z, pts.back().z);
   p.z1 = std::max(pts.front().z, pts.back().z);
   int body = bodyFor(*this, merge);
+  std::string profileName = utf8(profile->name), pathName = utf8(path->name);
   Feature& f = addFeature(FeatureKind::Sweep, L"扫描");
   f.params = params;
-  f.params["profile"] = utf8(profile->name);
-  f.params["path"] = utf8(path->name);
+  f.params["profile"] = profileName;
+  f.params["path"] = pathName;
   f.area = loop.area;
   f.pieces = {p};
   f.body = body;

@@ -1,6 +1,7 @@
 // The document model of the CAD application: feature trees, sketches,
 // reference geometry, solid features with their bodies, assemblies.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -160,7 +161,7 @@ class Document {
  public:
   LONG type = swDocPART;
   std::wstring title, path;
-  std::vector<Feature> features;
+  std::deque<Feature> features;  // references stay valid while the tree grows
   std::vector<SelItem> selection;
   std::vector<Component> components;
   int activeSketch = 0;  // feature id of the open sketch, 0 when none
