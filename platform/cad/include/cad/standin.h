@@ -1,0 +1,39 @@
+// Starting and stopping the in-process CAD application, and what tests ask
+// of it. Version N registers the ProgID "SldWorks.Application.N", a running
+// object of that class and a process "SLDWORKS.exe" while it runs.
+#pragma once
+#include <string>
+#include "cad/sldworks.h"
+
+#define CAD_API __attribute__((visibility("default")))
+
+namespace cad {
+// False when that version already runs or N is outside 1..99.
+CAD_API bool StartApplication(int version);
+// Closes its documents and removes the three registrations; false when it
+// was not running. Interfaces still held by clients then answer
+// RPC_E_DISCONNECTED.
+CAD_API bool StopApplication(int version);
+CAD_API bool IsApplicationRunning(int version);
+CAD_API void StopAllApplications();
+
+// The CLSID that version N registers under its ProgID.
+CAD_API CLSID ApplicationClassId(int version);
+
+// The folder of the shipped templates, the part and the assembly template.
+CAD_API std::wstring TemplateFolder();
+CAD_API std::wstring DefaultPartTemplate();
+CAD_API std::wstring DefaultAssemblyTemplate();
+
+// Live interface objects of the stand-in, all or of one class ("SldWorks",
+// "ModelDoc", "Feature", "SketchSegment", ...; see the format description).
+CAD_API long LiveObjectCount();
+CAD_API long LiveObjectCount(const std::string& className);
+
+// The JSON text SaveAs would write for the document; empty for a foreign pointer.
+CAD_API std::string DocumentJson(IModelDoc2* document);
+
+// Test hook: the next `count` NewDocument calls of any application answer
+// `result` (a failure code, or S_OK for success without a document).
+CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
+}  // namespace cad

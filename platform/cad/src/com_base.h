@@ -1,0 +1,111 @@
+// Reference counting, interface lookup and live counts shared by every
+// interface object of the stand-in, and the application state they reach.
+#pragma once
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cad/sldworks.h"
+#include "model.h"
+
+namespace cad {
+
+struct AppState {
+  int version = 0;
+  std::recursive_mutex mutex;  // every call into the application holds it
+  bool running = true;
+  bool visible = false, userControl = false;
+  std::map<LONG, VARIANT_BOOL> toggles;
+  std::map<LONG, LONG> integers;
+  std::map<LONG, std::wstring> strings;
+  std::vector<std::shared_ptr<Document>> documents;
+  int partCounter = 0, assemblyCounter = 0;
+};
+using AppPtr = std::shared_ptr<AppState>;
+using DocPtr = std::shared_ptr<Document>;
+
+namespace detail {
+void countLive(const char* className, int delta);
+
+template <class First, class... Rest>
+class ComObject : public First, public Rest... {
+ public:
+  ComObject(const char* className, AppPtr app) : className_(className), app_(std::move(app)) {
+    countLive(className_, 1);
+  }
+  virtual ~ComObject() { countLive(className_, -1); }
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    void* p = find(iid);
+    if (!p) return E_NOINTERFACE;
+    AddRef();
+    *out = p;
+    return S_OK;
+  }
+
+ protected:
+  virtual void* find(REFIID iid) {
+    if (iid == IID_IUnknown) return static_cast<IUnknown*>(static_cast<First*>(this));
+    if (iid == First::kInterfaceId) return static_cast<First*>(this);
+    void* r = nullptr;
+    ((r = r ? r : (iid == Rest::kInterfaceId ? static_cast<void*>(static_cast<Rest*>(this)) : nullptr)), ...);
+    return r;
+  }
+  const char* className_;
+  AppPtr app_;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+}  // namespace detail
+
+// Every method starts with this: holds the application's lock and answers
+// for a stopped application.
+#define CAD_ENTER()                                 \
+  std::unique_lock<std::recursive_mutex> lock_(app_->mutex); \
+  if (!app_->running) return RPC_E_DISCONNECTED
+
+#define CAD_OUT(p)             \
+  if (!(p)) return E_POINTER; \
+  *(p) = {}
+
+inline VARIANT_BOOL vb(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+inline std::wstring text(BSTR s) { return s ? std::wstring(s, SysStringLen(s)) : std::wstring(); }
+// A new BSTR for an out-parameter (E_OUTOFMEMORY when it cannot be made).
+HRESULT outText(const std::wstring& s, BSTR* out);
+LONG markOf(ISelectData* data);
+
+// Factories: each returns a new object with one reference.
+ISldWorks* newSldWorks(AppPtr app);
+IModelDoc2* newModelDoc(AppPtr app, DocPtr doc);
+IModelDocExtension* newExtension(AppPtr app, DocPtr doc);
+IModelView* newView(AppPtr app, DocPtr doc);
+ISelectionMgr* newSelectionMgr(AppPtr app, DocPtr doc);
+ISelectData* newSelectData(AppPtr app);
+ISketchManager* newSketchManager(AppPtr app, DocPtr doc);
+ISketch* newSketch(AppPtr app, DocPtr doc, int sketchId);
+ISketchSegment* newSegment(AppPtr app, DocPtr doc, int sketchId, int segmentId);
+ISketchPoint* newPoint(AppPtr app, DocPtr doc, int sketchId, int pointId);
+IFeature* newFeature(AppPtr app, DocPtr doc, int featureId);
+IFeatureManager* newFeatureManager(AppPtr app, DocPtr doc);
+IComponent2* newComponent(AppPtr app, DocPtr doc, const std::wstring& name);
+IBody2* newBody(AppPtr app, DocPtr doc, int bodyId);
+IEdge* newEdge(AppPtr app, DocPtr doc, const BodyEdge& edge);
+
+// The document behind an interface pointer of this stand-in, or null.
+DocPtr documentOf(IModelDoc2* doc);
+
+}  // namespace cad

@@ -1,0 +1,351 @@
+// Reference curves, axes and planes, and the solid features with their bodies.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "model.h"
+
+namespace cad {
+namespace {
+Vec2 xy(Vec3 p) { return {p.x, p.y}; }
+bool parallelToZ(Vec3 n) { return std::abs(std::abs(geo::unit(n).z) - 1) < 1e-9; }
+
+// The sketch's outline as plane elements (construction geometry left out).
+std::vector<geo::Element> outlineOf(const Sketch& k) {
+  std::vector<geo::Element> out;
+  for (const auto& s : k.segments) {
+    if (s.construction) continue;
+    geo::Element e;
+    e.start = xy(s.start);
+    e.end = xy(s.end);
+    e.centre = xy(s.centre);
+    e.radius = s.radius;
+    e.direction = s.direction;
+    switch (s.kind) {
+      case SketchSegment::Line: e.kind = geo::Element::Line; break;
+      case SketchSegment::Arc: e.kind = geo::Element::Arc; break;
+      case SketchSegment::Circle: e.kind = geo::Element::Circle; break;
+      case SketchSegment::Spline:
+        e.kind = geo::Element::Polyline;
+        for (Vec3 p : s.points) e.points.push_back(xy(p));
+        break;
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+Vec2 turn(Vec2 p, Vec2 c, double a) {
+  double s = std::sin(a), co = std::cos(a);
+  return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
+}
+}  // namespace
+
+Vec2 Piece::mapAt(Vec2 p, double z) const {
+  Vec2 q = p;
+  if (swept && path.size() >= 2) {
+    // Position along the path where it reaches height z; twist grows with its length.
+    double total = 0, reached = 0;
+    std::vector<double> len{0};
+    for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
+    Vec3 at = path.front();
+    for (size_t i = 1; i < path.size(); ++i) {
+      double za = path[i - 1].z, zb = path[i].z;
+      if ((z - za) * (z - zb) <= 0 && za != zb) {
+        double t = (z - za) / (zb - za);
+        at = path[i - 1] + (path[i] - path[i - 1]) * t;
+        reached = len[i - 1] + (len[i] - len[i - 1]) * t;
+        break;
+      }
+      if (i == path.size() - 1) {
+        at = std::abs(z - path.front().z) < std::abs(z - path.back().z) ? path.front() : path.back();
+        reached = at.z == path.front().z ? 0 : total;
+      }
+    }
+    double angle = total > 0 ? twist * reached / total : 0;
+    Vec2 p0 = xy(path.front());
+    Vec2 r = turn(p, p0, angle);
+    q = {r.x + at.x - p0.x, r.y + at.y - p0.y};
+  }
+  if (patternAngle != 0) q = turn(q, patternCentre, patternAngle);
+  return q;
+}
+
+geo::Polygon Piece::sectionAt(double z) const {
+  if (!swept && patternAngle == 0) return polygon;
+  geo::Polygon out;
+  out.reserve(polygon.size());
+  for (Vec2 p : polygon) out.push_back(mapAt(p, z));
+  return out;
+}
+
+void Document::beginCurve() {
+  curveOpen = true;
+  curveBuffer.clear();
+}
+
+bool Document::addCurvePoint(Vec3 p) {
+  if (!curveOpen) return false;
+  curveBuffer.push_back(p);
+  return true;
+}
+
+bool Document::endCurve() {
+  if (!curveOpen) return false;
+  curveOpen = false;
+  std::vector<Vec3> pts = std::move(curveBuffer);
+  curveBuffer.clear();
+  size_t distinct = 0;
+  for (size_t i = 0; i < pts.size() && distinct < 2; ++i) {
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j)
+      if (geo::norm(pts[i] - pts[j]) < 1e-12) seen = true;
+    if (!seen) ++distinct;
+  }
+  if (distinct < 2) return false;
+  Feature& f = addFeature(FeatureKind::Curve, L"曲线");
+  f.curve = std::move(pts);
+  return true;
+}
+
+bool Document::insertAxis() {
+  std::vector<const SelItem*> planes = selectedFeatures(FeatureKind::Plane);
+  if (planes.size() != 2) return false;
+  const Plane a = feature(planes[0]->feature)->plane, b = feature(planes[1]->feature)->plane;
+  Vec3 dir = geo::cross(a.normal, b.normal);
+  if (geo::norm(dir) < 1e-12) return false;
+  dir = geo::unit(dir);
+  // The point of the line nearest the origin.
+  double da = geo::dot(a.normal, a.origin), db = geo::dot(b.normal, b.origin);
+  Vec3 point = (geo::cross(b.normal, dir) * da + geo::cross(dir, a.normal) * db) * (1.0 / geo::dot(dir, dir));
+  Feature& f = addFeature(FeatureKind::Axis, L"基准轴");
+  f.axis = {point, dir};
+  f.params = {{"references", {utf8(feature(planes[0]->feature)->name), utf8(feature(planes[1]->feature)->name)}}};
+  return true;
+}
+
+Feature* Document::insertRefPlane(LONG c1, double v1, LONG c2, double v2, LONG, double) {
+  const SelItem* r1 = nullptr;
+  const SelItem* r2 = nullptr;
+  for (const SelItem& s : selection) {
+    if (s.kind != SelItem::FeatureItem) continue;
+    if (s.mark == 0 && !r1) r1 = &s;
+    else if (s.mark == 1 && !r2) r2 = &s;
+  }
+  if (!r1) return nullptr;
+  Feature* f1 = feature(r1->feature);
+  Feature* f2 = r2 ? feature(r2->feature) : nullptr;
+  Plane result;
+  LONG base1 = c1 & 0xFF, base2 = c2 & 0xFF;
+  bool flip2 = (c2 & swRefPlaneReferenceConstraint_OptionFlip) != 0;
+  bool flip1 = (c1 & swRefPlaneReferenceConstraint_OptionFlip) != 0;
+  if (f1->kind == FeatureKind::Axis && base1 == swRefPlaneReferenceConstraint_Coincident && f2 &&
+      f2->kind == FeatureKind::Plane && base2 == swRefPlaneReferenceConstraint_Angle) {
+    Vec3 n = geo::unit(f2->plane.normal), d = geo::unit(f1->axis.dir);
+    if (std::abs(geo::dot(n, d)) > 1e-9) return nullptr;  // the axis must lie along the plane
+    result.normal = geo::rotate(n, d, flip2 ? -v2 : v2);
+    result.origin = f1->axis.point;
+    result.xdir = d;
+  } else if (f1->kind == FeatureKind::Plane && base1 == swRefPlaneReferenceConstraint_Distance && !f2) {
+    result = f1->plane;
+    result.origin = result.origin + geo::unit(result.normal) * (flip1 ? -v1 : v1);
+  } else {
+    return nullptr;
+  }
+  Feature& f = addFeature(FeatureKind::Plane, L"基准面");
+  f.plane = result;
+  f.params = {{"constraint1", c1}, {"value1", v1}, {"constraint2", c2}, {"value2", v2}};
+  return &f;
+}
+
+namespace {
+int bodyFor(const Document& d, bool merge) {
+  int maxBody = 0;
+  for (const auto& f : d.features) maxBody = std::max(maxBody, f.body);
+  if (merge && maxBody > 0) {
+    for (const auto& f : d.features)
+      if (f.body > 0) return f.body;  // the first solid body
+  }
+  return maxBody + 1;
+}
+}  // namespace
+
+Feature* Document::extrude(bool singleDirection, bool flip, LONG end1, LONG end2, double d1, double d2, bool merge,
+                           LONG startCondition, double startOffset, bool flipStart, const nlohmann::json& params) {
+  const Feature* sketch = nullptr;
+  for (const SelItem* s : selectedFeatures(FeatureKind::Sketch)) {
+    sketch = feature(s->feature);
+    break;
+  }
+  if (!sketch || activeSketch) return nullptr;
+  const Sketch& k = *sketch->sketch;
+  if (!parallelToZ(k.plane.normal) || !(d1 > 0)) return nullptr;
+  geo::LoopResult loop = geo::analyseLoop(outlineOf(k));
+  if (!loop.closed || loop.selfCrossing) return nullptr;
+  double s = k.plane.normal.z > 0 ? 1 : -1;
+  double z0 = k.plane.origin.z;
+  if (startCondition == swStartOffset) z0 += s * (flipStart ? -startOffset : startOffset);
+  else if (startCondition != swStartSketchPlane) return nullptr;
+  double lo, hi;
+  if (end1 == swEndCondMidPlane) {
+    lo = z0 - d1 / 2;
+    hi = z0 + d1 / 2;
+  } else if (end1 == swEndCondBlind) {
+    double dir = flip ? -s : s;
+    double a = z0 + dir * d1, b = z0;
+    if (!singleDirection) {
+      if (end2 != swEndCondBlind || !(d2 > 0)) return nullptr;
+      b = z0 - dir * d2;
+    }
+    lo = std::min(a, b);
+    hi = std::max(a, b);
+  } else {
+    return nullptr;
+  }
+  Piece p;
+  p.polygon = loop.polygon;
+  p.elements = loop.ordered;
+  p.z0 = lo;
+  p.z1 = hi;
+  int body = bodyFor(*this, merge);
+  std::string profileName = utf8(sketch->name);  // the tree may move when it grows
+  Feature& f = addFeature(FeatureKind::Extrusion, L"凸台-拉伸");
+  f.params = params;
+  f.params["profile"] = profileName;
+  f.area = loop.area;
+  f.pieces = {p};
+  f.body = body;
+  return &f;
+}
+
+Feature* Document::sweep(SHORT twistControl, double twistAngle, bool merge, const nlohmann::json& params) {
+  const SelItem* profileSel = nullptr;
+  const SelItem* pathSel = nullptr;
+  for (const SelItem& s : selection) {
+    if (s.kind != SelItem::FeatureItem) continue;
+    const Feature* f = feature(s.feature);
+    if (f->kind == FeatureKind::Sketch && (!profileSel || s.mark == 1)) profileSel = &s;
+    if (f->kind == FeatureKind::Curve && (!pathSel || s.mark == 4)) pathSel = &s;
+  }
+  if (!profileSel || !pathSel || activeSketch) return nullptr;
+  const Feature* profile = feature(profileSel->feature);
+  const Feature* path = feature(pathSel->feature);
+  const Sketch& k = *profile->sketch;
+  if (!parallelToZ(k.plane.normal)) return nullptr;
+  geo::LoopResult loop = geo::analyseLoop(outlineOf(k));
+  if (!loop.closed || loop.selfCrossing) return nullptr;
+  // The path must advance along the profile's normal.
+  const std::vector<Vec3>& pts = path->curve;
+  double dz = pts.back().z - pts.front().z;
+  if (dz == 0) return nullptr;
+  for (size_t i = 1; i < pts.size(); ++i)
+    if ((pts[i].z - pts[i - 1].z) * dz < 0) return nullptr;
+  Piece p;
+  p.polygon = loop.polygon;
+  p.elements = loop.ordered;
+  p.swept = true;
+  p.path = pts;
+  p.twist = twistControl == swTwistControlConstantTwistAlongPath ? twistAngle : 0;
+  p.z0 = std::min(pts.front().z, pts.back().z);
+  p.z1 = std::max(pts.front().z, pts.back().z);
+  int body = bodyFor(*this, merge);
+  std::string profileName = utf8(profile->name), pathName = utf8(path->name);
+  Feature& f = addFeature(FeatureKind::Sweep, L"扫描");
+  f.params = params;
+  f.params["profile"] = profileName;
+  f.params["path"] = pathName;
+  f.area = loop.area;
+  f.pieces = {p};
+  f.body = body;
+  return &f;
+}
+
+Feature* Document::circularPattern(LONG instances, double spacing, bool flip, const std::wstring& name,
+                                   bool geometry) {
+  const Feature* seed = nullptr;
+  const Feature* axis = nullptr;
+  for (const SelItem& s : selection) {
+    if (s.kind != SelItem::FeatureItem) continue;
+    const Feature* f = feature(s.feature);
+    bool solid = f->kind == FeatureKind::Extrusion || f->kind == FeatureKind::Sweep;
+    if (solid && (!seed || s.mark == 4)) seed = f;
+    if (f->kind == FeatureKind::Axis && (!axis || s.mark == 1)) axis = f;
+  }
+  if (!seed || !axis || instances < 1 || !parallelToZ(axis->axis.dir)) return nullptr;
+  Vec2 centre = xy(axis->axis.point);
+  double step = (flip ? -1 : 1) * spacing * (axis->axis.dir.z > 0 ? 1 : -1);
+  std::vector<Piece> copies;
+  for (LONG i = 1; i < instances; ++i)
+    for (Piece p : seed->pieces) {
+      p.patternCentre = centre;
+      p.patternAngle = p.patternAngle + step * i;
+      copies.push_back(p);
+    }
+  std::wstring seedName = seed->name, axisName = axis->name;
+  int body = seed->body;
+  double area = seed->area;
+  Feature& f = addFeature(FeatureKind::Pattern, L"阵列(圆周)");
+  f.params = {{"instances", instances}, {"spacing", spacing},         {"flip", flip},
+              {"name", utf8(name)},     {"geometryPattern", geometry}, {"seed", utf8(seedName)},
+              {"axis", utf8(axisName)}};
+  f.area = area;
+  f.pieces = std::move(copies);
+  f.body = body;
+  return &f;
+}
+
+std::vector<Body> Document::bodies() const {
+  std::map<int, Body> byId;
+  std::map<int, std::vector<const Piece*>> pieces;
+  for (const auto& f : features) {
+    if (f.body <= 0 || f.suppressed) continue;
+    Body& b = byId[f.body];
+    b.id = f.body;
+    b.features.push_back(f.id);
+    for (const Piece& p : f.pieces) pieces[f.body].push_back(&p);
+  }
+  std::vector<Body> out;
+  for (auto& [id, b] : byId) {
+    const auto& ps = pieces[id];
+    // Slabs between the heights where pieces start or end; Simpson's rule
+    // within each (the section changes smoothly there).
+    std::set<double> cuts;
+    for (const Piece* p : ps) {
+      cuts.insert(p->z0);
+      cuts.insert(p->z1);
+    }
+    auto areaAt = [&](double z) {
+      std::vector<geo::Polygon> sections;
+      for (const Piece* p : ps)
+        if (p->z0 <= z && z <= p->z1) sections.push_back(p->sectionAt(z));
+      return geo::unionArea(sections);
+    };
+    std::vector<double> zs(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < zs.size(); ++i) {
+      double a = zs[i], c = zs[i + 1], h = c - a;
+      if (h <= 0) continue;
+      bool twisted = false;
+      for (const Piece* p : ps)
+        if (p->swept && p->z0 < c && p->z1 > a) twisted = true;
+      double mid = areaAt((a + c) / 2);
+      if (!twisted) {
+        b.volume += mid * h;
+      } else {
+        double e = h * 1e-9;
+        b.volume += h / 6 * (areaAt(a + e) + 4 * mid + areaAt(c - e));
+      }
+    }
+    // Edges: every profile element on both end faces of each piece.
+    int n = 0;
+    for (const Piece* p : ps)
+      for (const geo::Element& e : p->elements)
+        for (double z : {p->z0, p->z1}) {
+          Vec2 s = p->mapAt(e.start, z), t = p->mapAt(e.end, z);
+          b.edges.push_back({L"Edge" + std::to_wstring(++n), {s.x, s.y, z}, {t.x, t.y, z}});
+        }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace cad

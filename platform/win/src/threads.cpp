@@ -1,0 +1,117 @@
+#include "win32/threads.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "kernel_objects.h"
+
+namespace {
+std::mutex runningMutex;
+std::condition_variable runningChanged;
+int running = 0;
+std::atomic<DWORD> nextThreadId{1};
+std::atomic<double> sleepScale{1.0};
+thread_local DWORD currentThreadId = 0;
+
+// Shared between the thread and its handle, so either may go first.
+struct ThreadState {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+};
+
+class ThreadObject : public win32::detail::KernelObject {
+ public:
+  explicit ThreadObject(std::shared_ptr<ThreadState> s) : state(std::move(s)) {}
+  std::shared_ptr<ThreadState> state;
+};
+}  // namespace
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                    LPDWORD threadId) {
+  if (!start || (flags & CREATE_SUSPENDED)) return nullptr;
+  auto state = std::make_shared<ThreadState>();
+  DWORD id = nextThreadId.fetch_add(1);
+  {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    ++running;
+  }
+  try {
+    std::thread([start, parameter, state, id] {
+      currentThreadId = id;
+      start(parameter);
+      {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->finished = true;
+      }
+      state->done.notify_all();
+      {
+        std::lock_guard<std::mutex> lock(runningMutex);
+        --running;
+      }
+      runningChanged.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    --running;
+    return nullptr;
+  }
+  if (threadId) *threadId = id;
+  return win32::detail::AddHandle(std::make_unique<ThreadObject>(state));
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  std::shared_ptr<ThreadState> state;
+  if (!win32::detail::WithHandle<ThreadObject>(handle, [&](ThreadObject& t) { state = t.state; }))
+    return WAIT_FAILED;
+  std::unique_lock<std::mutex> lock(state->mutex);
+  if (milliseconds == INFINITE) {
+    state->done.wait(lock, [&] { return state->finished; });
+    return WAIT_OBJECT_0;
+  }
+  return state->done.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return state->finished; })
+             ? WAIT_OBJECT_0
+             : WAIT_TIMEOUT;
+}
+
+DWORD GetCurrentThreadId() {
+  if (currentThreadId == 0) currentThreadId = nextThreadId.fetch_add(1);
+  return currentThreadId;
+}
+
+void Sleep(DWORD milliseconds) {
+  double ms = static_cast<double>(milliseconds) * sleepScale.load();
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+DWORD GetTickCount() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<DWORD>(static_cast<unsigned long long>(ms) & 0xFFFFFFFFull);
+}
+
+namespace win32 {
+int RunningThreadCount() {
+  std::lock_guard<std::mutex> lock(runningMutex);
+  return running;
+}
+
+bool WaitForRunningThreads(DWORD milliseconds) {
+  std::unique_lock<std::mutex> lock(runningMutex);
+  if (milliseconds == INFINITE) {
+    runningChanged.wait(lock, [] { return running == 0; });
+    return true;
+  }
+  return runningChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return running == 0; });
+}
+
+double SetSleepScaleForTest(double factor) {
+  if (!(factor >= 0)) factor = 0;
+  return sleepScale.exchange(factor);
+}
+}  // namespace win32

@@ -1,0 +1,111 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cad_session.h"
+#include "win32/strings.h"
+
+namespace {
+using Saving = CadSession;
+namespace fs = std::filesystem;
+
+// Paths hold UTF-8 here; the interface takes wide text.
+std::wstring widePath(const fs::path& p) {
+  std::string s = p.string();
+  std::wstring w(s.size() + 1, L'\0');
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()));
+  w.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return w;
+}
+
+nlohmann::json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in);
+}
+
+LONG saveAs(IModelDoc2* doc, const std::wstring& path, VARIANT_BOOL* ok = nullptr) {
+  CComPtr<IModelDocExtension> ext;
+  doc->get_Extension(&ext);
+  LONG errors = -1, warnings = -1;
+  VARIANT_BOOL result = VARIANT_FALSE;
+  ext->SaveAs(CComBSTR(path.c_str()), swSaveAsCurrentVersion, swSaveAsOptions_Silent, nullptr, &errors, &warnings,
+              &result);
+  if (ok) *ok = result;
+  EXPECT_EQ(warnings, 0);
+  return errors;
+}
+
+TEST_F(Saving, SavedFileHoldsTreeGeometryAndVolumes) {
+  fs::path dir = fs::temp_directory_path() / "cad_save_test";
+  fs::create_directories(dir);
+  CComPtr<IModelDoc2> doc = newDocument();
+  curve(doc, {{{0.001, 0.002, 0.003}, {0.004, 0.005, 0.006}}}, L"InvCurveR");
+  selectById(doc, L"InvCurveR", swSelREFCURVES);
+  doc->HideSelectedRefGeometry();
+  polygonSketch(doc, {{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}, L"Plate");
+  ASSERT_TRUE(extrudeMid(doc, L"Plate", 0.005));
+  renameLast(doc, L"Plate_Extrusion");
+  fs::path file = dir / fs::path(std::string("高精度齿轮1.SLDPRT"));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(saveAs(doc, widePath(file), &ok), 0);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  nlohmann::json j = readJson(file);
+  EXPECT_EQ(j["format"], "orvask-cad-document");
+  EXPECT_EQ(j["documentType"], "part");
+  EXPECT_EQ(j["title"], "零件1");  // as it was when written
+  std::vector<std::string> names;
+  for (const auto& f : j["features"]) names.push_back(f["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"前视基准面", "上视基准面", "右视基准面", "原点", "InvCurveR", "Plate",
+                                             "Plate_Extrusion"}));
+  const auto& curveJ = *featureNamed(j, "InvCurveR");
+  EXPECT_TRUE(curveJ["hidden"].get<bool>());
+  EXPECT_EQ(curveJ["type"], "ReferenceCurve");
+  EXPECT_EQ(curveJ["points"][1], nlohmann::json::array({0.004, 0.005, 0.006}));
+  const auto& ext = *featureNamed(j, "Plate_Extrusion");
+  EXPECT_NEAR(ext["area"].get<double>(), 2e-4, 1e-18);
+  EXPECT_EQ(ext["parameters"]["endCondition1"], swEndCondMidPlane);
+  EXPECT_NEAR(j["bodies"][0]["volume"].get<double>(), 1e-6, 1e-18);
+  // The document now bears the file's name.
+  CComBSTR title;
+  doc->GetTitle(&title);
+  EXPECT_EQ(title.str(), L"高精度齿轮1");
+  fs::remove_all(dir);
+}
+
+TEST_F(Saving, ReplacesAnExistingFileWholeAndReportsUnwritablePaths) {
+  fs::path dir = fs::temp_directory_path() / "cad_save_replace";
+  fs::create_directories(dir);
+  fs::path file = dir / "part.SLDPRT";
+  std::ofstream(file) << "old content";
+  CComPtr<IModelDoc2> doc = newDocument();
+  EXPECT_EQ(saveAs(doc, widePath(file)), 0);
+  EXPECT_EQ(readJson(file)["documentType"], "part");
+  size_t entries = 0;
+  for (auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1u);  // nothing left beside it
+
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(saveAs(doc, widePath(dir / "no_such_folder" / "x.SLDPRT"), &ok), swGenericSaveError);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(saveAs(doc, L""), swFileNameEmpty);
+  EXPECT_EQ(saveAs(doc, widePath(dir / "a@b.SLDPRT")), swFileNameContainsAtSign);
+  if (geteuid() != 0) {  // root writes read-only files anyway
+    chmod(file.c_str(), 0444);
+    EXPECT_EQ(saveAs(doc, widePath(file)), swReadOnlySaveError);
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(Saving, BareNameGoesToTheWorkingFolder) {
+  CComPtr<IModelDoc2> doc = newDocument(swDefaultTemplateAssembly);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(saveAs(doc, L"齿轮无侧隙装配体.SLDASM"), 0);
+  fs::path file = fs::current_path() / fs::path(std::string("齿轮无侧隙装配体.SLDASM"));
+  ASSERT_TRUE(fs::exists(file));
+  nlohmann::json j = readJson(file);
+  EXPECT_EQ(j["documentType"], "assembly");
+  EXPECT_TRUE(j["components"].empty());
+  fs::remove(file);
+}
+}  // namespace

@@ -1,0 +1,266 @@
+#include <cmath>
+#include <numbers>
+
+#include "cad_session.h"
+
+namespace {
+using Solids = CadSession;
+
+double bodyVolume(IModelDoc2* doc, size_t index = 0) {
+  nlohmann::json j = describe(doc);
+  if (j["bodies"].size() <= index) return -1;
+  return j["bodies"][index]["volume"].get<double>();
+}
+
+struct OutlineCase {
+  const char* what;
+  std::vector<std::pair<double, double>> corners;
+  bool closedLoop;  // the polygon helper closes the loop; false: leave it open
+  bool accepted;
+};
+
+TEST_F(Solids, OnlyOneClosedNonCrossingLoopExtrudes) {
+  const OutlineCase cases[] = {
+      {"rectangle", {{0, 0}, {0.02, 0}, {0.02, 0.01}, {0, 0.01}}, true, true},
+      {"open chain", {{0, 0}, {0.02, 0}, {0.02, 0.01}, {0, 0.01}}, false, false},
+      {"bow tie", {{0, 0}, {0.02, 0.01}, {0.02, 0}, {0, 0.01}}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<IModelDoc2> doc = newDocument();
+    CComPtr<ISketchManager> sm = openSketch(doc);
+    size_t n = c.corners.size();
+    for (size_t i = 0; i < (c.closedLoop ? n : n - 1); ++i) {
+      CComPtr<ISketchSegment> s;
+      sm->CreateLine(c.corners[i].first, c.corners[i].second, 0, c.corners[(i + 1) % n].first,
+                     c.corners[(i + 1) % n].second, 0, &s);
+    }
+    closeAndName(doc, sm, L"Outline");
+    CComPtr<IFeature> f = extrudeMid(doc, L"Outline", 0.004);
+    EXPECT_EQ(static_cast<bool>(f), c.accepted);
+    if (c.accepted) EXPECT_NEAR(bodyVolume(doc), 0.02 * 0.01 * 0.004, 1e-15);
+    else EXPECT_EQ(bodyVolume(doc), -1);
+  }
+}
+
+TEST_F(Solids, TwoSeparateLoopsAreRefused) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  CComPtr<ISketchManager> sm = openSketch(doc);
+  CComPtr<ISketchSegment> a, b;
+  sm->CreateCircleByRadius(0, 0, 0, 0.01, &a);
+  sm->CreateCircleByRadius(0.05, 0, 0, 0.01, &b);
+  closeAndName(doc, sm, L"Two");
+  EXPECT_FALSE(extrudeMid(doc, L"Two", 0.01));
+}
+
+TEST_F(Solids, BlindExtrusionStartsOnTheSketchPlane) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  polygonSketch(doc, {{0, 0}, {0.01, 0}, {0.01, 0.01}, {0, 0.01}}, L"Square");
+  selectById(doc, L"Square", swSelSKETCHES);
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  CComPtr<IFeature> f;
+  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+  fm->FeatureExtrusion2(T, F, F, swEndCondBlind, 0, 0.003, 0, F, F, F, F, 0, 0, F, F, F, F, T, T, T,
+                        swStartSketchPlane, 0, F, &f);
+  ASSERT_TRUE(f);
+  EXPECT_NEAR(bodyVolume(doc), 3e-7, 1e-18);
+  // Its edges lie on the faces z = 0 and z = depth.
+  CComPtr<IPartDoc> part;
+  doc.QueryInterface(&part);
+  VARIANT bodies;
+  part->GetBodies2(swSolidBody, T, &bodies);
+  ASSERT_EQ(bodies.vt, VT_ARRAY | VT_UNKNOWN);
+  LONG i = 0;
+  CComPtr<IUnknown> unknown;
+  SafeArrayGetElement(bodies.parray, &i, &unknown);
+  VariantClear(&bodies);
+  CComQIPtr<IBody2> body(unknown);
+  VARIANT edges;
+  body->GetEdges(&edges);
+  LONG hi = -1;
+  SafeArrayGetUBound(edges.parray, 1, &hi);
+  EXPECT_EQ(hi, 7);
+  CComPtr<IUnknown> e;
+  i = 1;
+  SafeArrayGetElement(edges.parray, &i, &e);
+  VariantClear(&edges);
+  CComQIPtr<IEdge> edge(e);
+  CComPtr<IVertex> v;
+  edge->GetStartVertex(&v);
+  double x, y, z;
+  v->GetPoint(&x, &y, &z);
+  EXPECT_NEAR(z, 0.003, 1e-15);
+  // Edges are found by their names too, and select as entities.
+  CComBSTR name;
+  edge->GetName(&name);
+  CComPtr<IEntity> entity;
+  part->GetEntityByName(name, swSelEDGES, &entity);
+  ASSERT_TRUE(entity);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  doc->ClearSelection2(VARIANT_TRUE);
+  entity->Select4(VARIANT_TRUE, nullptr, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  CComPtr<IEntity> none;
+  part->GetEntityByName(CComBSTR(L"Edge99"), swSelEDGES, &none);
+  EXPECT_FALSE(none);
+}
+
+TEST_F(Solids, EdgesRunCounterClockwiseAroundTheProfile) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  polygonSketch(doc, {{0, 0}, {0, 0.01}, {0.01, 0.01}, {0.01, 0}}, L"Clockwise");
+  ASSERT_TRUE(extrudeMid(doc, L"Clockwise", 0.002));
+  CComQIPtr<IPartDoc> part(doc);
+  VARIANT bodies;
+  part->GetBodies2(swSolidBody, VARIANT_TRUE, &bodies);
+  LONG i = 0;
+  CComPtr<IUnknown> unknown;
+  SafeArrayGetElement(bodies.parray, &i, &unknown);
+  VariantClear(&bodies);
+  CComQIPtr<IBody2> body(unknown);
+  VARIANT edges;
+  body->GetEdges(&edges);
+  LONG hi = -1;
+  SafeArrayGetUBound(edges.parray, 1, &hi);
+  int leftEdges = 0;
+  for (i = 0; i <= hi; ++i) {
+    CComPtr<IUnknown> e;
+    SafeArrayGetElement(edges.parray, &i, &e);
+    CComQIPtr<IEdge> edge(e);
+    CComPtr<IVertex> s, t;
+    edge->GetStartVertex(&s);
+    edge->GetEndVertex(&t);
+    double sx, sy, sz, tx, ty, tz;
+    s->GetPoint(&sx, &sy, &sz);
+    t->GetPoint(&tx, &ty, &tz);
+    if (sx == 0 && tx == 0) {
+      ++leftEdges;
+      EXPECT_GT(sy, ty);  // down the left side
+    }
+  }
+  VariantClear(&edges);
+  EXPECT_EQ(leftEdges, 2);  // one on each end face
+}
+
+// Teeth, straight or twisted about the gear axis, patterned about that axis
+// and merged with the root cylinder: the part of each tooth inside the
+// cylinder counts once.
+TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
+  const double r = 0.01, w = 0.001, y0 = 0.009, y1 = 0.012, b = 0.02;
+  for (bool swept : {false, true}) {
+    SCOPED_TRACE(swept ? "swept" : "extruded");
+    CComPtr<IModelDoc2> doc = newDocument();
+    polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"GearCurvesSketch");
+    CComPtr<IFeatureManager> fm;
+    doc->get_FeatureManager(&fm);
+    VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+    if (!swept) {
+      ASSERT_TRUE(extrudeMid(doc, L"GearCurvesSketch", b));
+    } else {
+      std::vector<std::array<double, 3>> helix;
+      const double twist = 0.4;
+      for (int i = 0; i <= 200; ++i) {
+        double t = twist * i / 200;
+        helix.push_back({-y0 * std::sin(t), y0 * std::cos(t), -b / 2 + b * i / 200});
+      }
+      curve(doc, helix, L"Sin1");
+      doc->ClearSelection2(VARIANT_TRUE);
+      selectById(doc, L"Sin1", swSelREFCURVES, false, 4);
+      selectById(doc, L"GearCurvesSketch", swSelSKETCHES, true, 1);
+      CComPtr<IFeature> f;
+      fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T,
+                                 twist, T, &f);
+      ASSERT_TRUE(f);
+    }
+    renameLast(doc, L"Tooth");
+    CComPtr<ISketchManager> sm = openSketch(doc);
+    CComPtr<ISketchSegment> c;
+    sm->CreateCircleByRadius(0, 0, 0, r, &c);
+    closeAndName(doc, sm, L"Df_Sketch");
+    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
+    selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
+    selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    doc->InsertAxis2(VARIANT_TRUE, &ok);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    renameLast(doc, L"Axis1");
+    doc->ClearSelection2(VARIANT_TRUE);
+    selectById(doc, L"Tooth", swSelBODYFEATURES, false, 4);
+    selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
+    CComPtr<IFeature> pattern;
+    const int z = 4;
+    fm->FeatureCircularPattern2(z, 2 * std::numbers::pi / z, F, CComBSTR(L"GearCircularPattern"), F, &pattern);
+    ASSERT_TRUE(pattern);
+    double inside = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+      double x = -w + (i + 0.5) * 2 * w / n;
+      inside += (std::sqrt(r * r - x * x) - y0) * 2 * w / n;
+    }
+    double expected = (std::numbers::pi * r * r + z * (2 * w * (y1 - y0) - inside)) * b;
+    nlohmann::json j = describe(doc);
+    ASSERT_EQ(j["bodies"].size(), 1u);
+    EXPECT_NEAR(j["bodies"][0]["volume"].get<double>() / expected, 1.0, 1e-5);
+  }
+}
+
+TEST_F(Solids, TwistedSweepKeepsTheProfileAreaAlongThePath) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  polygonSketch(doc, {{-0.001, 0.02}, {0.001, 0.02}, {0.001, 0.024}, {-0.001, 0.024}}, L"GearCurvesSketch");
+  std::vector<std::array<double, 3>> helix;
+  const double twist = 0.3, rb = 0.02, len = 0.02;
+  for (int i = 0; i <= 50; ++i) {
+    double t = twist * i / 50;
+    helix.push_back({-rb * std::sin(t), rb * std::cos(t), len * i / 50});
+  }
+  curve(doc, helix, L"Sin1");
+  std::vector<std::array<double, 3>> flat{{{0, 0.02, 0}, {0.001, 0.02, 0}}};
+  curve(doc, flat, L"Flat");
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+  for (const wchar_t* path : {L"Flat", L"Sin1"}) {
+    doc->ClearSelection2(VARIANT_TRUE);
+    selectById(doc, path, swSelREFCURVES, false, 4);
+    selectById(doc, L"GearCurvesSketch", swSelSKETCHES, true, 1);
+    CComPtr<IFeature> f;
+    fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T, twist,
+                               T, &f);
+    EXPECT_EQ(static_cast<bool>(f), std::wstring(path) == L"Sin1");
+  }
+  EXPECT_NEAR(bodyVolume(doc), 0.002 * 0.004 * len, 1e-14);
+}
+
+TEST_F(Solids, AxisAndAngledPlaneFromReferences) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  selectById(doc, L"前视基准面", swSelDATUMPLANES, true);
+  selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
+  doc->InsertAxis2(VARIANT_TRUE, nullptr);
+  renameLast(doc, L"Axis0");
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, L"Axis0", swSelDATUMAXES, true, 0);
+  selectById(doc, L"前视基准面", swSelDATUMPLANES, true, 1);
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  CComPtr<IFeature> plane;
+  const double beta = 15 * std::numbers::pi / 180;
+  fm->InsertRefPlane(swRefPlaneReferenceConstraint_Coincident, 0,
+                     swRefPlaneReferenceConstraint_Angle | swRefPlaneReferenceConstraint_OptionFlip, beta, 0, 0, &plane);
+  ASSERT_TRUE(plane);
+  renameLast(doc, L"BasePlane0");
+  nlohmann::json j = describe(doc);
+  const auto& axis = (*featureNamed(j, "Axis0"))["axis"]["direction"];
+  EXPECT_NEAR(std::abs(axis[1].get<double>()), 1.0, 1e-12);
+  const auto& n = (*featureNamed(j, "BasePlane0"))["plane"]["normal"];
+  EXPECT_NEAR(std::abs(n[1].get<double>()), 0.0, 1e-12);  // contains the y axis
+  EXPECT_NEAR(n[2].get<double>(), std::cos(beta), 1e-12);  // turned by beta from the front plane
+  EXPECT_EQ(selectById(doc, L"BasePlane0", swSelDATUMPLANES), VARIANT_TRUE);
+  // Parallel planes have no common axis.
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, L"前视基准面", swSelDATUMPLANES, true);
+  selectById(doc, L"前视基准面", swSelDATUMPLANES, true);
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  doc->InsertAxis2(VARIANT_TRUE, &ok);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+}
+}  // namespace
