@@ -5,3 +5,5 @@
 #include "win32/process.h"
 #include "win32/fileapi.h"
 #include "win32/strings.h"
+#include "win32/windef.h"
+#include "win32/messages.h"
