@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "window_attributes.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -136,6 +138,7 @@ BOOL UnregisterMessageTarget(HWND hwnd) {
     registry().erase(it);
   }
   dropWindow(*q, hwnd);
+  win32::detail::ForgetWindowAttributes(hwnd);
   return TRUE;
 }
 

@@ -7,3 +7,4 @@
 #include "win32/strings.h"
 #include "win32/windef.h"
 #include "win32/messages.h"
+#include "win32/window.h"
