@@ -8,3 +8,4 @@
 #include "win32/windef.h"
 #include "win32/messages.h"
 #include "win32/window.h"
+#include "win32/resources.h"
