@@ -7,7 +7,8 @@
 TEST(Resources, ARegisteredResourceIsFoundByKindAndId) {
   static const char bytes[] = "PK archive";
   win32::RegisterResource(L"TESTRES", 144, bytes, sizeof bytes);
-  for (LPCWSTR name : {MAKEINTRESOURCEW(144), static_cast<LPCWSTR>(L"#144")}) {
+  const LPCWSTR names[] = {MAKEINTRESOURCEW(144), L"#144"};
+  for (LPCWSTR name : names) {
     HRSRC res = FindResourceW(nullptr, name, L"TESTRES");
     ASSERT_NE(res, nullptr);
     EXPECT_EQ(SizeofResource(nullptr, res), sizeof bytes);
