@@ -48,6 +48,15 @@ BOOL SetWindowRectForTarget(HWND hwnd, const RECT& screenRect) {
   write(hwnd, a);
   return TRUE;
 }
+
+BOOL SetWindowStylesForTarget(HWND hwnd, DWORD style, DWORD exStyle) {
+  Attributes a;
+  if (!read(hwnd, a)) return FALSE;
+  a.style = style;
+  a.exStyle = exStyle;
+  write(hwnd, a);
+  return TRUE;
+}
 }  // namespace win32
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {

@@ -7,6 +7,9 @@
 #include "win32/types.h"
 #include "win32/windef.h"
 
+struct HMENU__;
+using HMENU = HMENU__*;
+
 #define WS_OVERLAPPED 0x00000000u
 #define WS_MAXIMIZEBOX 0x00010000u
 #define WS_MINIMIZEBOX 0x00020000u
@@ -78,6 +81,8 @@ namespace win32 {
 // The window reports where it is (after the user moved or resized it); no
 // message results.
 WIN32_API BOOL SetWindowRectForTarget(HWND hwnd, const RECT& screenRect);
+// The styles a window is created with; no message results.
+WIN32_API BOOL SetWindowStylesForTarget(HWND hwnd, DWORD style, DWORD exStyle);
 }  // namespace win32
 
 WIN32_API BOOL GetWindowRect(HWND hwnd, LPRECT rect);
