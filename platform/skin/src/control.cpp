@@ -117,17 +117,20 @@ bool CControlUI::IsVisible() const {
   return true;
 }
 
+// A control that disappears or is disabled takes the focus with it.
+static void dropFocusInside(CPaintManagerUI* manager, CControlUI* control) {
+  if (!manager) return;
+  for (CControlUI* c = manager->GetFocus(); c; c = c->GetParent())
+    if (c == control) {
+      manager->SetFocus(nullptr);
+      return;
+    }
+}
+
 void CControlUI::SetVisible(bool bVisible) {
   if (m_bVisible == bVisible) return;
   m_bVisible = bVisible;
-  if (!bVisible && m_pManager && m_pManager->GetFocus()) {
-    // A control that disappears takes the focus with it.
-    for (CControlUI* c = m_pManager->GetFocus(); c; c = c->GetParent())
-      if (c == this) {
-        m_pManager->SetFocus(nullptr);
-        break;
-      }
-  }
+  if (!bVisible) dropFocusInside(m_pManager, this);
   NeedParentUpdate();
 }
 
@@ -140,6 +143,7 @@ bool CControlUI::IsEnabled() const {
 void CControlUI::SetEnabled(bool bEnable) {
   if (m_bEnabled == bEnable) return;
   m_bEnabled = bEnable;
+  if (!bEnable) dropFocusInside(m_pManager, this);
   Invalidate();
 }
 

@@ -136,11 +136,6 @@ bool CRichEditUI::Paste() {
   return true;
 }
 
-void CRichEditUI::SetEnabled(bool bEnable) {
-  CControlUI::SetEnabled(bEnable);
-  if (!bEnable && m_pManager && m_pManager->GetFocus() == this) m_pManager->SetFocus(nullptr);
-}
-
 void CRichEditUI::DoInit() {
   if (m_pManager && !m_bFilterRegistered) {
     m_pManager->AddMessageFilter(this);

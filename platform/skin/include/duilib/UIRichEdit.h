@@ -44,7 +44,6 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   bool Cut();
   bool Paste();
 
-  void SetEnabled(bool bEnable = true) override;
   void DoInit() override;
   void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
