@@ -55,3 +55,7 @@ BOOL AlphaBlend(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, i
 // Asks for a repaint of the window (all of it; the rectangle is a hint).
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
+
+// The colour of one pixel (0x00BBGGRR); CLR_INVALID outside the surface.
+#define CLR_INVALID 0xFFFFFFFFu
+COLORREF GetPixel(HDC hdc, int x, int y);
