@@ -1,6 +1,11 @@
 #include "GEditUI.h"
 
+// GCC 12 with the sanitizers reports a false maybe-uninitialized inside
+// std::regex's own std::function members.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace {
 // Typing patterns: what a text may look like while it is being typed.
