@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/gdiplus_flat.h"
+#include "win32/modules.h"
 #include "skin_test_support.h"
 
 namespace {
@@ -88,4 +89,12 @@ TEST(GdiDrawing, BadArgumentsAreRefused) {
   DeleteDC(empty);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 10), nullptr);
   EXPECT_EQ(GdipDrawLine(nullptr, nullptr, 0, 0, 1, 1), InvalidParameter);
+}
+
+TEST(GdiDrawing, TheBlendIsFoundByNameInTheLoadedMsimg32) {
+  HMODULE msimg32 = GetModuleHandleW(L"msimg32.dll");
+  ASSERT_NE(msimg32, nullptr);
+  using AlphaBlendCall = BOOL (*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+  auto blend = reinterpret_cast<AlphaBlendCall>(GetProcAddress(msimg32, "AlphaBlend"));
+  EXPECT_EQ(blend, &AlphaBlend);
 }

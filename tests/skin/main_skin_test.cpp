@@ -111,6 +111,8 @@ TEST_F(MainSkin, TheTipPanelIsHiddenAndCentredOverTheForm) {
   EXPECT_EQ(height(box), 146);
   EXPECT_EQ(width(window.Find(L"TipREdit")->GetPos()), 330);
   EXPECT_EQ(height(window.Find(L"TipREdit")->GetPos()), 24);
+  window.Find(L"TipREdit")->SetText(L"齿宽——数值范围[0.1,1000]");
+  EXPECT_TRUE(window.Manager().SaveSnapshot(L"main_skin_tip.png"));
   EXPECT_LE(std::abs((box.left - area.left) - (area.right - box.right)), 1);
   EXPECT_LE(std::abs((box.top - area.top) - (area.bottom - box.bottom)), 1);
   // A point of the form under the panel now finds the panel's layer.

@@ -11,7 +11,9 @@
 #include "message_pump.h"
 #include "qt_bridge.h"
 #include "skin_archive.h"
+#include "gdi/wingdi.h"
 #include "win32/messagebox.h"
+#include "win32/modules.h"
 
 namespace DuiLib {
 using namespace detail;
@@ -99,6 +101,9 @@ void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
   }
   StartMessagePump();
   win32::SetMessageBoxPresenter(presentMessageBox);
+  // The blend of msimg32, which controls look up by name.
+  win32::RegisterModuleProcedure(L"msimg32.dll", "AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend));
+  if (!GetModuleHandleW(L"msimg32.dll")) LoadLibraryW(L"msimg32.dll");
 }
 
 HINSTANCE CPaintManagerUI::GetInstance() { return instance; }

@@ -9,3 +9,4 @@
 #include "win32/messages.h"
 #include "win32/window.h"
 #include "win32/resources.h"
+#include "win32/modules.h"
