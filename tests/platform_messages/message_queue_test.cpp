@@ -174,3 +174,14 @@ TEST(MessageQueue, TheWakeHookRunsForEveryPostToTheThread) {
   win32::SetMessageWakeHook({});
   drainQueue();
 }
+
+TEST(MessageQueue, AFullQueueRefusesFurtherPosts) {
+  RecordingWindow window;
+  int accepted = 0;
+  while (accepted < 20000 && PostMessageW(window.hwnd, WM_USER, 0, 0)) ++accepted;
+  EXPECT_EQ(accepted, 10000);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(PostMessageW(window.hwnd, WM_USER, 0, 0)) << "room again after one is taken";
+  drainQueue();
+}

@@ -50,6 +50,10 @@ std::map<HWND, Target>& registry() {
 }
 std::uintptr_t nextHandle = 0x10000;
 UINT_PTR nextThreadTimerId = 0x7F00;
+// As on Windows, a queue holds at most this many posted messages, so a
+// thread that posts without end cannot exhaust the memory of one that has
+// stopped reading.
+constexpr size_t kPostedMessageLimit = 10000;
 
 std::shared_ptr<ThreadQueue>& currentQueue() {
   thread_local std::shared_ptr<ThreadQueue> q = std::make_shared<ThreadQueue>();
@@ -169,6 +173,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     q = currentQueue();
   }
   std::unique_lock<std::mutex> lock(q->mutex);
+  if (q->posted.size() >= kPostedMessageLimit) return FALSE;
   q->posted.push_back(MSG{hwnd, message, wParam, lParam, nowMs(), {0, 0}});
   wake(*q, lock);
   return TRUE;

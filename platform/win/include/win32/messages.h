@@ -113,7 +113,8 @@ WIN32_API long MillisecondsUntilNextTimer();
 }  // namespace win32
 
 // Queues the message for the window's thread. A null handle posts to the
-// calling thread itself. FALSE for a handle that does not (or no longer) exist.
+// calling thread itself. FALSE for a handle that does not (or no longer)
+// exist, and when the thread's queue already holds 10000 posted messages.
 WIN32_API BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window's procedure at once. Only windows of the calling thread
 // can be sent to; anything else returns 0.
