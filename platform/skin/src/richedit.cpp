@@ -310,7 +310,9 @@ void CRichEditUI::PaintText(HDC hDC) {
     p->fillRect(QRect(sx, baseline - fm.ascent(), ex - sx, fm.height()), QColor(0x33, 0x99, 0xFF, 160));
   }
   p->setPen(ToQColor(IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor));
-  p->drawText(x0, baseline, text);
+  // Centred as the labels beside the field centre their text.
+  p->drawText(QRect(x0, box.top(), fm.horizontalAdvance(text) + fm.maxWidth(), box.height()),
+              Qt::AlignLeft | Qt::AlignVCenter, text);
   if (m_bFocused && !m_bReadOnly) {
     int cx = x0 + fm.horizontalAdvance(text.left(static_cast<int>(m_nCaret)));
     p->fillRect(QRect(cx, baseline - fm.ascent(), 1, fm.height()), ToQColor(m_dwTextColor));
