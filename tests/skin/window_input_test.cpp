@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "skin_test_support.h"
 
 using namespace DuiLib;
@@ -138,4 +141,19 @@ TEST(WindowBuild, ASkinThatCannotBeBuiltShowsAnErrorAndEndsWithCodeOne) {
         broken.CreateMain();
       },
       ::testing::ExitedWithCode(1), "NoSuchSkin.xml");
+}
+
+TEST_F(MainWindowInput, MinimiseAndTheWindowSystemsOwnStateChangesReachTheStyle) {
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(hwnd));
+  QWidget* host = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == QStringLiteral("TOLP") && w->isVisible()) host = w;
+  ASSERT_NE(host, nullptr);
+  host->showNormal();
+  EXPECT_FALSE(IsIconic(hwnd));
+  host->showMaximized();
+  EXPECT_TRUE(IsZoomed(hwnd));
+  host->showNormal();
+  EXPECT_FALSE(IsZoomed(hwnd));
 }

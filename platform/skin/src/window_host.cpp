@@ -205,6 +205,16 @@ void HostWidget::closeEvent(QCloseEvent* e) {
   if (m_hwnd) PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
 }
 
+void HostWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !m_hwnd) return;
+  // The window system may minimise, maximise or restore on its own.
+  DWORD style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (isMinimized()) style |= WS_MINIMIZE;
+  if (isMaximized()) style |= WS_MAXIMIZE;
+  win32::SetWindowStylesForTarget(m_hwnd, style, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
+}
+
 void HostWidget::ApplyPosition(const WINDOWPOS& pos) {
   if (!(pos.flags & SWP_NOZORDER) && (pos.hwndInsertAfter == HWND_TOPMOST || pos.hwndInsertAfter == HWND_NOTOPMOST)) {
     bool topmost = pos.hwndInsertAfter == HWND_TOPMOST;
