@@ -1,0 +1,112 @@
+#include "message_pump.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "win32/messages.h"
+
+namespace DuiLib::detail {
+namespace {
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x3D1);
+
+class Pump;
+
+// Shared with the wake hook, which worker threads call.
+struct HookState {
+  std::mutex mutex;
+  Pump* pump = nullptr;
+  std::atomic<bool> pending{false};
+};
+
+bool quitSeen = false;
+WPARAM quitCode = 0;
+
+class Pump : public QObject {
+ public:
+  explicit Pump(std::shared_ptr<HookState> state) : m_state(std::move(state)) {
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Drain(); });
+  }
+
+  bool event(QEvent* e) override {
+    if (e->type() != kWakeEvent) return QObject::event(e);
+    m_state->pending.store(false);
+    Drain();
+    return true;
+  }
+
+  void Drain() {
+    MSG msg;
+    for (int n = 0; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) {
+      if (msg.message == WM_QUIT) {
+        quitSeen = true;
+        quitCode = msg.wParam;
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      if (++n >= 256) {  // let Qt paint between long runs of messages
+        Wake(*m_state);
+        break;
+      }
+    }
+    long ms = win32::MillisecondsUntilNextTimer();
+    if (ms < 0) m_timer.stop();
+    else m_timer.start(static_cast<int>(ms));
+  }
+
+  static void Wake(HookState& state) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.pump && !state.pending.exchange(true)) QCoreApplication::postEvent(state.pump, new QEvent(kWakeEvent));
+  }
+
+ private:
+  std::shared_ptr<HookState> m_state;
+  QTimer m_timer;
+};
+
+std::shared_ptr<HookState> hookState;
+}  // namespace
+
+void StartMessagePump() {
+  if (hookState) return;
+  hookState = std::make_shared<HookState>();
+  hookState->pump = new Pump(hookState);
+  std::shared_ptr<HookState> state = hookState;
+  win32::SetMessageWakeHook([state] { Pump::Wake(*state); });
+  Pump::Wake(*state);  // messages that were posted before
+}
+
+void StopMessagePump() {
+  if (!hookState) return;
+  win32::SetMessageWakeHook({});
+  Pump* pump;
+  {
+    std::lock_guard<std::mutex> lock(hookState->mutex);
+    pump = hookState->pump;
+    hookState->pump = nullptr;
+  }
+  delete pump;
+  hookState.reset();
+}
+
+bool RunModalLoop(const std::function<bool()>& done) {
+  for (;;) {
+    if (quitSeen) {
+      quitSeen = false;
+      PostQuitMessage(static_cast<int>(quitCode));
+      return true;
+    }
+    if (done()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+void WakeModalLoop() {
+  if (hookState) Pump::Wake(*hookState);
+}
+}  // namespace DuiLib::detail

@@ -1,0 +1,14 @@
+// Window messages of the UI thread inside Qt's event loop: posted messages
+// and timers wake the loop, which hands them to DispatchMessageW.
+#pragma once
+#include <functional>
+
+namespace DuiLib::detail {
+void StartMessagePump();
+void StopMessagePump();
+// Runs the event loop until done() is true or WM_QUIT arrives; a WM_QUIT is
+// posted again for the loops outside. True when WM_QUIT ended it.
+bool RunModalLoop(const std::function<bool()>& done);
+// Makes the running loop look at its condition again.
+void WakeModalLoop();
+}  // namespace DuiLib::detail

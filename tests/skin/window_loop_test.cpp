@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <thread>
+
+#include "skin_test_support.h"
+
+using namespace DuiLib;
+using skintest::TestWindow;
+
+TEST(WindowLoop, MessagesPostedByAWorkerReachTheWindowOnTheUiThread) {
+  TestWindow window;
+  HWND hwnd = window.CreateMain();
+  ASSERT_NE(hwnd, nullptr);
+  std::thread worker;
+  window.onCustom = [&](TestWindow& w, UINT msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_USER + 3 && lParam == 3) w.Close(5);
+  };
+  worker = std::thread([hwnd] {
+    for (LPARAM stage : {1, 2, 3}) EXPECT_TRUE(PostMessageW(hwnd, WM_USER + 3, 1, stage));
+  });
+  EXPECT_EQ(window.ShowModal(), 5u);
+  worker.join();
+  ASSERT_EQ(window.custom.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(window.custom[i].message, 0x403u);
+    EXPECT_EQ(window.custom[i].lParam, static_cast<LPARAM>(i + 1));
+    EXPECT_EQ(window.custom[i].thread, std::this_thread::get_id());
+  }
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(window.finalMessage);
+  EXPECT_FALSE(PostMessageW(hwnd, WM_USER + 3, 1, 1));
+}
+
+TEST(WindowLoop, TimerTicksArriveAsWmTimerUntilKilled) {
+  TestWindow window;
+  HWND hwnd = window.CreateMain();
+  int ticks = 0;
+  window.onCustom = [&](TestWindow& w, UINT msg, WPARAM id, LPARAM) {
+    if (msg != WM_TIMER || id != 2) return;
+    KillTimer(w.GetHWND(), 2);
+    if (++ticks == 4) w.Close(1);
+    else SetTimer(w.GetHWND(), 2, 10, nullptr);
+  };
+  ASSERT_NE(SetTimer(hwnd, 2, 10, nullptr), 0u);
+  EXPECT_EQ(window.ShowModal(), 1u);
+  EXPECT_EQ(ticks, 4);
+}
+
+TEST(WindowLoop, AQuitEndsTheModalLoopAndStaysQueuedForOuterLoops) {
+  TestWindow window;
+  HWND hwnd = window.CreateMain();
+  window.onCustom = [](TestWindow&, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_USER + 9) PostQuitMessage(0);
+  };
+  PostMessageW(hwnd, WM_USER + 9, 0, 0);
+  window.ShowModal();
+  EXPECT_TRUE(IsWindow(hwnd)) << "a quit ends the loop, not the window";
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  DestroyWindow(hwnd);
+}
+
+TEST(WindowLoop, NestedModalLoopsAllEndOnOneQuit) {
+  TestWindow outer, inner;
+  HWND outerHwnd = outer.CreateMain();
+  inner.CreateMain();
+  bool innerReturned = false;
+  outer.onCustom = [&](TestWindow&, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_USER + 1) return;
+    PostMessageW(inner.GetHWND(), WM_USER + 2, 0, 0);
+    inner.ShowModal();
+    innerReturned = true;
+  };
+  inner.onCustom = [](TestWindow&, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_USER + 2) PostQuitMessage(3);
+  };
+  PostMessageW(outerHwnd, WM_USER + 1, 0, 0);
+  outer.ShowModal();
+  EXPECT_TRUE(innerReturned);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  DestroyWindow(inner.GetHWND());
+  DestroyWindow(outerHwnd);
+}
+
+TEST(WindowLoop, ASystemCloseDestroysTheWindowAndEndsTheLoop) {
+  TestWindow window;
+  HWND hwnd = window.CreateMain();
+  PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  window.ShowModal();
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST(WindowLoop, WindowInitIsSentOnceAfterTheFirstLayout) {
+  TestWindow window;
+  HWND hwnd = window.CreateMain();
+  window.onCustom = [](TestWindow& w, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_USER) w.Close();
+  };
+  window.Manager().UpdateLayout();
+  window.Manager().UpdateLayout();
+  PostMessageW(hwnd, WM_USER, 0, 0);
+  window.ShowModal();
+  int inits = 0;
+  for (auto& n : window.notifications)
+    if (n.sType == DUI_MSGTYPE_WINDOWINIT) {
+      ++inits;
+      EXPECT_EQ(n.pSender, window.Manager().GetRoot());
+    }
+  EXPECT_EQ(inits, 1);
+}
+
+TEST(WindowLoop, TheToolkitShowsAMessageBoxAsARealModalBox) {
+  CPaintManagerUI::SetInstance(nullptr);  // its own presenter again
+  QString shownText;
+  std::function<void()> answer = [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownText = box->text();
+      box->button(QMessageBox::No)->click();
+    } else {
+      QTimer::singleShot(5, answer);
+    }
+  };
+  QTimer::singleShot(0, answer);
+  EXPECT_EQ(MessageBoxW(nullptr, L"继续吗？", L"提问", MB_YESNO), IDNO);
+  EXPECT_EQ(shownText, QStringLiteral("继续吗？"));
+  skintest::UseRecordingMessageBoxes();
+}
