@@ -1,12 +1,15 @@
 #include "win32/toolhelp.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,9 +48,21 @@ std::wstring wide(const std::string& s) {
   return w;
 }
 
+// The whole file, or what could be read of it. Plain reads: a process that
+// ends while its /proc files are read makes them fail with ESRCH, on which
+// the stream library throws instead of reporting the end.
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string s;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return s;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    s.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
   return s;
 }
 
@@ -66,7 +81,7 @@ std::string exeName(const std::string& dir) {
 }
 
 void readStatus(const std::string& dir, Entry& e) {
-  std::ifstream in(dir + "/status");
+  std::istringstream in(readFile(dir + "/status"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("PPid:", 0) == 0) e.parent = static_cast<DWORD>(std::strtoul(line.c_str() + 5, nullptr, 10));
