@@ -1,12 +1,16 @@
 // Construction, destruction and copying of the library object.
 #include <cstring>
 
+#include "cad/sldworks.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
 
 swCOMFun0::swCOMFun0()
-    : tolerance(0),
+    : swApp(),
+      swAppUnknown(nullptr),
+      flankSegment(),
+      tolerance(0),
       pointCount(0),
       saveErrors(0),
       saveWarnings(0),
@@ -27,12 +31,19 @@ swCOMFun0::~swCOMFun0() {
   curveList.LinksFree();
   transitList.LinksFree();
   involuteList.LinksFree();
+  flankSegment.Release();
+  swApp.Release();
 }
 
 // The lists are duplicated node by node, so the copy and the source never
 // free the same nodes; the self-crossing cursor of a copy points at nothing.
+// Each interface pointer of the copy holds its own reference, the running
+// object's too, so releasing it in both objects stays balanced.
 swCOMFun0::swCOMFun0(const swCOMFun0& o)
-    : tolerance(o.tolerance),
+    : swApp(o.swApp),
+      swAppUnknown(o.swAppUnknown),
+      flankSegment(o.flankSegment),
+      tolerance(o.tolerance),
       pointCount(o.pointCount),
       saveErrors(o.saveErrors),
       saveWarnings(o.saveWarnings),
@@ -48,10 +59,20 @@ swCOMFun0::swCOMFun0(const swCOMFun0& o)
       invEndPoint(o.invEndPoint),
       invMidPoint(o.invMidPoint),
       transRootPoint(o.transRootPoint),
-      curveFunc(o.curveFunc) {}
+      curveFunc(o.curveFunc) {
+  if (swAppUnknown) swAppUnknown->AddRef();
+}
 
 swCOMFun0& swCOMFun0::operator=(const swCOMFun0& o) {
   if (this == &o) return *this;
+  swApp = o.swApp;
+  if (swAppUnknown != o.swAppUnknown) {
+    if (o.swAppUnknown) o.swAppUnknown->AddRef();
+    IUnknown* old = swAppUnknown;
+    swAppUnknown = o.swAppUnknown;
+    if (old) old->Release();
+  }
+  flankSegment = o.flankSegment;
   tolerance = o.tolerance;
   pointCount = o.pointCount;
   saveErrors = o.saveErrors;

@@ -1,10 +1,40 @@
 // The library object: the gear pair, its point lists and the tooth curves.
 #pragma once
+#include <string>
+
 #include "GearParameters.h"
 #include "OVL_list.h"
 #include "OVLibExport.h"
+#include "win32/bstr.h"
+#include "win32/com.h"
+#include "win32/types.h"
 
 #define OVLIB_LOCAL __attribute__((visibility("hidden")))
+
+// The CAD program's automation interfaces (cad/sldworks.h); the class only
+// holds pointers to them, so callers need not see their declarations.
+class ISldWorks;
+class IModelDoc2;
+class IModelDocExtension;
+class IModelView;
+class IFeature;
+class ISketchManager;
+class ISketchSegment;
+class ISketchPoint;
+class IBody2;
+class IEdge;
+
+// The main window, to which every build stage reports; written by the program.
+OVLIB_API extern HWND oldhwnd;
+// Test-data mode: part files take test names built from the line number.
+OVLIB_API extern bool Test_b;
+OVLIB_API extern std::int32_t Test_Textline;
+
+// Posted to oldhwnd when a build stage ends: wParam 1, lParam the stage.
+#define WM_BUILD_STAGE 0x0403u  // WM_USER + 3
+#define BUILD_STAGE_GEAR1_DONE 1
+#define BUILD_STAGE_GEAR2_DONE 2
+#define BUILD_STAGE_END 3
 
 namespace OVLib {
 
@@ -13,7 +43,11 @@ class OVLIB_API swCOMFun0 {
   // Every tooth curve: evaluates at t + dt, writes the point and t + dt.
   using CurveEquation = void (swCOMFun0::*)(double t, double dt, POINTDF& pt, double& phi);
 
-  // ---- CAD connection members come first (added with the model builder).
+  // The attached CAD application and its running object (one reference
+  // each while attached), and the converted flank of the tooth sketch.
+  CComPtr<ISldWorks> swApp;
+  IUnknown* swAppUnknown;
+  CComPtr<ISketchSegment> flankSegment;
 
   double tolerance;
   std::int32_t pointCount;
@@ -129,6 +163,39 @@ class OVLIB_API swCOMFun0 {
   void GetMinPoint(POINTDF& p1, POINTDF& p2);
 
   // ---- CAD model building
+  // Connection: attaches afresh to the lowest running version 18..26.
+  bool GetswApp();
+  // Process id of the first process whose executable name is exactly name,
+  // or 0. With keep and a match the open snapshot goes to *snapshot.
+  DWORD GetProcessList(const std::wstring& name, HANDLE* snapshot, bool keep);
+  bool CloseswApp();
+  CComBSTR makeBstr(std::wstring text);
+  // Copies text and its terminator into buffer, which holds
+  // kTemplatePathCapacity wide characters; a longer text leaves an empty one.
+  static constexpr int kTemplatePathCapacity = 1024;
+  void BstrToCHAR(CComBSTR text, wchar_t* buffer);
+  bool swFunSLDPRT();
+
+  // Feature naming and selection.
+  CComPtr<IFeature> Fun_FeatureList(CComPtr<IModelDoc2> doc, CComBSTR name, const wchar_t* unused);
+  void SeletSketchPoint(CComPtr<IModelDoc2> doc, CComPtr<ISketchPoint> point, std::int32_t mark,
+                        VARIANT_BOOL append);
+  void SeletSketchSegment(CComPtr<IModelDoc2> doc, CComPtr<ISketchSegment> segment, std::int32_t mark,
+                          VARIANT_BOOL append);
+  void SeletEntity(CComPtr<IModelDoc2> doc, const std::wstring& name, std::int32_t type, std::int32_t mark,
+                   VARIANT_BOOL append);
+  bool SelectBody(CComPtr<IModelDoc2> doc, CComPtr<IEdge> edge);
+  bool SelectEdge(CComPtr<IBody2> body, CComPtr<IEdge> edge);
+  bool SelectPoint(CComPtr<IEdge> edge);
+
+  // Part documents, preferences and the end of a stage.
+  bool swCreatePartFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext, CComPtr<IModelView>& view,
+                        CComPtr<IFeature>& feature);
+  void SetConfigure();
+  void RestoreConfigure();
+  bool swReturn(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext, CComPtr<IModelView>& view,
+                CComPtr<IFeature>& feature, CComPtr<ISketchManager>& sketchManager,
+                CComPtr<ISketchSegment>& segment, bool ok, bool release, bool assembly);
 
  protected:
   // Steps 2 to 11 of the adaptive march, on curveFunc over [start, end]; the
