@@ -2,7 +2,6 @@
 
 #include <cwchar>
 
-#include "ModelBuilderLink.h"
 
 using DuiLib::CControlUI;
 using DuiLib::CDuiString;
@@ -82,7 +81,7 @@ void CFrameWnd::InitWindow() {
   LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
   SetWindowLongW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG>(WS_THICKFRAME | WS_MAXIMIZEBOX));
   CenterWindow();
-  modelbuilder::SetStageWindow(m_hWnd);
+  oldhwnd = m_hWnd;
 
   m_bTextChangeGuard = false;
   auto find = [this](LPCTSTR name) { return m_PaintManager.FindControl(name); };
@@ -110,7 +109,7 @@ void CFrameWnd::InitWindow() {
   ValidateAndLoadParameters(OVLib::CHANGE_OTHER);
   ShowComputedValues();
 
-  modelbuilder::SetTestMode(false);
+  Test_b = false;
   m_pButtonPart2->SetEnabled(false);
   m_pButtonPart2->SetVisible(false);
 }
@@ -132,7 +131,7 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       return;
     }
     if (msg.pSender == m_pButtonPart) {
-      modelbuilder::SetTestMode(false);
+      Test_b = false;
       ValidateAndLoadParameters(m_nLastChangeCode);
       ShowComputedValues();
       m_pVLLeft->SetEnabled(false);
@@ -204,7 +203,7 @@ LRESULT CFrameWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
 
 LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& bHandled) {
   bHandled = FALSE;
-  if (uMsg == kBuildStageMessage) {
+  if (uMsg == WM_BUILD_STAGE) {
     OnBuildStage(lParam);
     bHandled = TRUE;
   } else if (uMsg == WM_SHOW_TIP) {
@@ -216,26 +215,24 @@ LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& b
 
 void CFrameWnd::OnBuildStage(LPARAM stage) {
   switch (stage) {
-    case kStageGear1Done:
-      if (modelbuilder::TestMode()) {
+    case BUILD_STAGE_GEAR1_DONE:
+      if (Test_b) {
         ContinueTestSteps();
       } else {
         m_swCOM.gearParameter = m_swCOM.gear2Parameter;
         StartBuildStage(kStageKindGear);
       }
       break;
-    case kStageGear2Done:
+    case BUILD_STAGE_GEAR2_DONE:
       StartBuildStage(kStageKindAssembly);
       break;
-    case kStageEnd:
+    case BUILD_STAGE_END:
       m_pVLLeft->SetEnabled(true);
       break;
     default:
       break;
   }
 }
-
-void CFrameWnd::StartBuildStage(int kind) { modelbuilder::StartStage(m_swCOM, kind); }
 
 void CFrameWnd::StoreTip(const wchar_t* text) {
   m_sTipText = text;

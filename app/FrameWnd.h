@@ -11,6 +11,10 @@
 // Posted by the window to itself to show a pending validation message.
 constexpr UINT WM_SHOW_TIP = WM_USER + 4;
 
+// Kinds of the library's build stages.
+constexpr int kStageKindGear = 1;
+constexpr int kStageKindAssembly = 3;
+
 class CFrameWnd : public CSkinWindow {
  public:
   CFrameWnd();
@@ -40,7 +44,8 @@ class CFrameWnd : public CSkinWindow {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  // Starts one build stage of the library on the working record.
+  // Starts one build stage of the library on the working record; it returns
+  // at once and the stage's end arrives as WM_BUILD_STAGE.
   virtual void StartBuildStage(int kind);
 
   void OnBuildStage(LPARAM stage);

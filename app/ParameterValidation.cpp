@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "FrameWnd.h"
-#include "ModelBuilderLink.h"
 #include "OVLibText.h"
 #include "ParameterChecks.h"
 #include "StringToNumber.h"
@@ -46,7 +45,7 @@ const FrameWndChecks::Step FrameWndChecks::kSteps[16] = {
 };
 
 void CFrameWnd::ValidateAndLoadParameters(int code) {
-  const bool testMode = modelbuilder::TestMode();
+  const bool testMode = Test_b;
   FormValues v{};
   for (const FrameWndChecks::Step& step : FrameWndChecks::kSteps) {
     const std::wstring text = (this->*step.field)->GetText().str();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FrameWnd.h"
-#include "ModelBuilderLink.h"
 #include "OVLibFile.h"
 #include "OVLibText.h"
 #include "StringToNumber.h"
@@ -34,14 +33,14 @@ void CFrameWnd::RunTestDataStep() {
   std::ifstream in(BesideExecutable(L"swTestDataRead.txt"));
   if (!in) return;
   std::string line;
-  const bool read = ReadLine(in, modelbuilder::TestLine() - m_nTestLineOffset, line);
+  const bool read = ReadLine(in, Test_Textline - m_nTestLineOffset, line);
   in.close();
   if (!read) return;
   const std::vector<std::string> fields = OVLib::split(line, std::string(","));
   // A short line has nothing to write into the form and nothing to log.
   if (fields.size() < 3) return;
 
-  modelbuilder::SetTestLine(StringToNumber<int>(fields[0]));
+  Test_Textline = StringToNumber<int>(fields[0]);
   const int selector = StringToNumber<int>(fields[1]);
   wchar_t text[64] = {};
   auto asDouble = [&] { OVLib::to_tstring(StringToNumber<double>(fields[2]), text); };
@@ -69,13 +68,13 @@ void CFrameWnd::RunTestDataStep() {
   std::ofstream log(BesideExecutable(L"swTestDataWrite.txt"), std::ios::app);
   if (!log) return;
   char number[32] = {};
-  std::snprintf(number, sizeof number, "%18d", modelbuilder::TestLine());
+  std::snprintf(number, sizeof number, "%18d", Test_Textline);
   log << number << "\t\t" << fields[2] << '\n';
   log.flush();
 }
 
 void CFrameWnd::RunTestStep() {
-  modelbuilder::SetTestMode(true);
+  Test_b = true;
   BuildTestPart();
 }
 
@@ -91,6 +90,6 @@ void CFrameWnd::BuildTestPart() {
 }
 
 void CFrameWnd::ContinueTestSteps() {
-  modelbuilder::SetTestLine(modelbuilder::TestLine() + 1);
-  if (modelbuilder::TestLine() < m_nTestLineLimit) BuildTestPart();
+  Test_Textline += 1;
+  if (Test_Textline < m_nTestLineLimit) BuildTestPart();
 }

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$(nproc)"
-if [ -x build/release/bin/gearapp ]; then
-  exec build/release/bin/gearapp
+# Without a display the program draws on Qt's offscreen platform.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fi
-echo "Built build/release/bin/libOrvaskLib_u.so (the desktop program is not part of this build yet)."
+exec build/release/bin/gearapp

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "ModelBuilderLink.h"
 
 namespace apptest {
 
@@ -43,7 +42,10 @@ int RecordingFrameWnd::TakeShowTips() {
   return n;
 }
 
-void RecordingFrameWnd::StartBuildStage(int kind) { stages.push_back({kind, m_swCOM.gearParameter}); }
+void RecordingFrameWnd::StartBuildStage(int kind) {
+  stages.push_back({kind, m_swCOM.gearParameter});
+  if (!record) CFrameWnd::StartBuildStage(kind);
+}
 
 void MainWindowTest::SetUp() {
   wnd = NewZeroed<RecordingFrameWnd>();

@@ -33,6 +33,8 @@ class RecordingFrameWnd : public CFrameWnd {
   int TakeShowTips();
 
   std::vector<StartedStage> stages;
+  // False: stages start in the library as in the program.
+  bool record = true;
 
  protected:
   void StartBuildStage(int kind) override;

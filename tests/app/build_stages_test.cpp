@@ -1,6 +1,5 @@
 #include <atomic>
 
-#include "ModelBuilderLink.h"
 #include "ParameterChecks.h"
 #include "app_test_support.h"
 
@@ -20,18 +19,18 @@ TEST_F(BuildStages, OneRequestBuildsGearOneThenGearTwoThenTheAssembly) {
   EXPECT_FALSE(panelField->IsEnabled());
   EXPECT_FALSE(wnd->Find(L"Button_Part")->IsEnabled());
 
-  wnd->Send(kBuildStageMessage, 1, kStageGear1Done);
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_GEAR1_DONE);
   ASSERT_EQ(wnd->stages.size(), 2u);
   EXPECT_EQ(wnd->stages[1].kind, kStageKindGear);
   EXPECT_TRUE(SameRecord(wnd->stages[1].working, wnd->Library().gear2Parameter));
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
 
-  wnd->Send(kBuildStageMessage, 1, kStageGear2Done);
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_GEAR2_DONE);
   ASSERT_EQ(wnd->stages.size(), 3u);
   EXPECT_EQ(wnd->stages[2].kind, kStageKindAssembly);
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
 
-  wnd->Send(kBuildStageMessage, 1, kStageEnd);
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_END);
   EXPECT_EQ(wnd->stages.size(), 3u);
   EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
   EXPECT_TRUE(panelField->IsEnabled());
@@ -39,14 +38,14 @@ TEST_F(BuildStages, OneRequestBuildsGearOneThenGearTwoThenTheAssembly) {
 
 TEST_F(BuildStages, AFailedStageEndsTheBuildAndEnablesTheForm) {
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
-  wnd->Send(kBuildStageMessage, 1, kStageEnd);
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_END);
   EXPECT_EQ(wnd->stages.size(), 1u);
   EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
 }
 
 TEST_F(BuildStages, UnknownStagesAreAcceptedAndIgnored) {
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
-  for (LPARAM stage : {0, 4}) EXPECT_EQ(wnd->Send(kBuildStageMessage, 1, stage), 0);
+  for (LPARAM stage : {0, 4}) EXPECT_EQ(wnd->Send(WM_BUILD_STAGE, 1, stage), 0);
   EXPECT_EQ(wnd->stages.size(), 1u);
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
 }
@@ -69,6 +68,18 @@ TEST_F(BuildStages, TheBuildPassesTheChangeCodeOfTheLastEdit) {
   wnd->NotifyClick(wnd->Find(L"Button_Part"));
   // Change code 3 again: the shifts follow the typed centre distance.
   EXPECT_DOUBLE_EQ(wnd->stages[0].working.centreDistance, 89);
+}
+
+TEST_F(BuildStages, WithoutAReachableCadProgramTheBuildEndsAndTheFormIsEnabledAgain) {
+  wnd->record = false;
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  for (int i = 0; i < 200 && !wnd->Find(L"VL_Left")->IsEnabled(); ++i) {
+    skintest::ProcessEvents();
+    if (!wnd->Find(L"VL_Left")->IsEnabled()) win32::WaitForRunningThreads(50);
+  }
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_EQ(wnd->stages.size(), 1u);
 }
 
 namespace {

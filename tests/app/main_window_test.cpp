@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "ModelBuilderLink.h"
 #include "ParameterChecks.h"
 #include "app_test_support.h"
 
@@ -24,7 +23,7 @@ TEST_F(MainWindow, StartUpLoadsTheSkinDefaultsAndShowsTheDerivedValues) {
   EXPECT_EQ(wnd->TakeShowTips(), 0);
   EXPECT_EQ(wnd->Library().gear1Parameter.z, 31);
   EXPECT_EQ(wnd->Library().gear2Parameter.z, 53);
-  EXPECT_FALSE(modelbuilder::TestMode());
+  EXPECT_FALSE(Test_b);
 }
 
 TEST_F(MainWindow, StartUpGivesEveryInputItsNumberModeAndRangeTooltip) {

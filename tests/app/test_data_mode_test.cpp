@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "ModelBuilderLink.h"
 #include "app_test_support.h"
 #include "win32/strings.h"
 
@@ -19,7 +18,7 @@ class TestDataMode : public MainWindowTest {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     win32::SetModuleFileNameForTest((folder / "gearapp").wstring());
-    modelbuilder::SetTestLine(0);
+    Test_Textline = 0;
     MainWindowTest::SetUp();
   }
   void TearDown() override {
@@ -45,10 +44,10 @@ TEST_F(TestDataMode, TheLineOfTheCurrentNumberGoesIntoTheFormAndTheLog) {
   WriteInput("7,2,25\n3,1,9\n");
   wnd->RunTestDataStep();
   EXPECT_EQ(wnd->Text(L"GEditUI_z1"), L"25");
-  EXPECT_EQ(modelbuilder::TestLine(), 7);
+  EXPECT_EQ(Test_Textline, 7);
   EXPECT_EQ(Log(), std::string(17, ' ') + "7\t\t25\n");
 
-  modelbuilder::SetTestLine(1);
+  Test_Textline = 1;
   wnd->RunTestDataStep();
   EXPECT_EQ(wnd->Text(L"GEditUI_m1"), L"9");
   EXPECT_EQ(Log(), std::string(17, ' ') + "7\t\t25\n" + std::string(17, ' ') + "3\t\t9\n") << "appended";
@@ -68,7 +67,7 @@ TEST_F(TestDataMode, EachSelectorWritesItsFields) {
   };
   for (const Row& r : rows) {
     WriteInput(r.line);
-    modelbuilder::SetTestLine(0);
+    Test_Textline = 0;
     wnd->RunTestDataStep();
     for (auto& [name, text] : r.fields) EXPECT_EQ(wnd->Text(name), text) << r.line;
   }
@@ -87,14 +86,14 @@ TEST_F(TestDataMode, AMissingFileAShortFileOrAShortLineDoNothing) {
   EXPECT_FALSE(HasLog());
 
   WriteInput("1,2,25\n");
-  modelbuilder::SetTestLine(3);
+  Test_Textline = 3;
   wnd->RunTestDataStep();
-  EXPECT_EQ(modelbuilder::TestLine(), 3);
+  EXPECT_EQ(Test_Textline, 3);
 
   WriteInput("1,2\n");
-  modelbuilder::SetTestLine(0);
+  Test_Textline = 0;
   wnd->RunTestDataStep();
-  EXPECT_EQ(modelbuilder::TestLine(), 0);
+  EXPECT_EQ(Test_Textline, 0);
   EXPECT_EQ(wnd->Text(L"GEditUI_z1"), L"31");
   EXPECT_FALSE(HasLog());
 }
@@ -102,7 +101,7 @@ TEST_F(TestDataMode, AMissingFileAShortFileOrAShortLineDoNothing) {
 TEST_F(TestDataMode, ATestStepBuildsOnePartWithoutChecksAndStops) {
   WriteInput("0,1,60\n");  // a module outside the form's range
   wnd->NotifyClick(wnd->Find(L"Button_Part2"));
-  EXPECT_TRUE(modelbuilder::TestMode());
+  EXPECT_TRUE(Test_b);
   EXPECT_TRUE(wnd->LoadAllowed()) << "no check fails in test mode";
   EXPECT_EQ(wnd->TakeShowTips(), 0);
   EXPECT_DOUBLE_EQ(wnd->Library().gear1Parameter.mn, 60);
@@ -110,8 +109,8 @@ TEST_F(TestDataMode, ATestStepBuildsOnePartWithoutChecksAndStops) {
   EXPECT_EQ(wnd->stages[0].kind, kStageKindGear);
   EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled()) << "the panel stays enabled";
 
-  wnd->Send(kBuildStageMessage, 1, kStageGear1Done);
-  EXPECT_EQ(modelbuilder::TestLine(), 1);
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_GEAR1_DONE);
+  EXPECT_EQ(Test_Textline, 1);
   EXPECT_EQ(wnd->stages.size(), 1u) << "with the limit 0 one part is built";
 }
 
@@ -122,6 +121,6 @@ TEST_F(TestDataMode, AfterATestStepEditsLoadWithoutChecksUntilTheBuildButton) {
   EXPECT_DOUBLE_EQ(wnd->Library().gear2Parameter.faceWidth, 1000.5);
 
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
-  EXPECT_FALSE(modelbuilder::TestMode());
+  EXPECT_FALSE(Test_b);
   EXPECT_FALSE(wnd->LoadAllowed()) << "the build button checks again";
 }
