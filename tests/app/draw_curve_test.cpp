@@ -8,14 +8,16 @@ namespace {
 // A memory surface to paint the control into.
 struct Surface {
   Surface(int w, int h) : dc(CreateCompatibleDC(nullptr)), bitmap(CreateCompatibleBitmap(dc, w, h)) {
-    SelectObject(dc, bitmap);
+    old = SelectObject(dc, bitmap);
   }
   ~Surface() {
+    SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
   }
   HDC dc;
   HBITMAP bitmap;
+  HGDIOBJ old;
 };
 
 class DrawCurve : public ::testing::Test {
