@@ -22,3 +22,17 @@ bool TemplateFileUsable(const wchar_t* path);
 void NewDocumentWithRetries(ISldWorks* app, const wchar_t* templatePath, CComPtr<IModelDoc2>& doc);
 
 }  // namespace OVLib
+
+namespace OVLib {
+
+inline constexpr wchar_t kFrontPlane[] = L"前视基准面";
+inline constexpr wchar_t kTopPlane[] = L"上视基准面";
+inline constexpr wchar_t kRightPlane[] = L"右视基准面";
+
+// SelectByID2 at the point 0, 0, 0 without a callout.
+VARIANT_BOOL SelectById(IModelDocExtension* ext, const wchar_t* name, const wchar_t* type, bool append = false,
+                        LONG mark = 0, LONG option = 0);
+
+inline void ClearSelection(IModelDoc2* doc) { doc->ClearSelection2(VARIANT_TRUE); }
+
+}  // namespace OVLib

@@ -197,10 +197,66 @@ class OVLIB_API swCOMFun0 {
                 CComPtr<IFeature>& feature, CComPtr<ISketchManager>& sketchManager,
                 CComPtr<ISketchSegment>& segment, bool ok, bool release, bool assembly);
 
+  // Reference sketches: tip, root and base circles; the rolling cutter.
+  bool swGDAF_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
+                            CComPtr<ISketchManager>& sketchManager, CComPtr<ISketchSegment>& segment);
+  bool swTrajectory_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
+                                  CComPtr<ISketchManager>& sketchManager, CComPtr<ISketchSegment>& segment);
+
+  // Reference curves of the tooth; true when every curve was accepted.
+  bool swInv_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, bool right);
+  bool swTransit_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, bool right);
+  bool swSin_CurvesDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, std::int32_t kind);
+
+  // The tooth outline "GearCurvesSketch".
+  bool swGearCurves2_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swGearCurves_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+
+  // Solid features of the spur gear.
+  bool swGearCurves_Extrusion(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swPointCircular(CComPtr<IModelDoc2>& doc);
+  bool swGDf_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
+                           CComPtr<ISketchManager>& sketchManager, CComPtr<ISketchSegment>& segment);
+  bool swDf_Extrusion(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swInsertAxis(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swCircularPatternFeature(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swInsertTextFile(CComPtr<IModelDoc2>& doc);
+
+  // Helical tooth features.
+  bool swInsertPlane(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swSweptProtrusion(CComPtr<IModelDoc2>& doc);
+  bool swCircularPatternFeature2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swHelicalPointCircular(CComPtr<IModelDoc2>& doc);
+
+  // Build stages. stratThread starts one on a worker thread (kind 1 the
+  // part of the working record, 3 the assembly, 2 nothing) and returns at
+  // once, always false; the stage reports WM_BUILD_STAGE to oldhwnd. The
+  // object must stay alive and unchanged until then.
+  bool stratThread(std::int32_t kind);
+  bool swSpurGearCreate();
+  bool swHelicalGearCreate2();
+  bool swHelicalGearCreate();
+  bool swGearCreate();
+  bool swGearAssCreate();
+  bool swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext, CComPtr<IModelView>& view,
+                            CComPtr<IFeature>& feature);
+
  protected:
   // Steps 2 to 11 of the adaptive march, on curveFunc over [start, end]; the
   // one march behind every sampled curve. Returns the node count, 0 below 2.
   OVLIB_LOCAL long MarchCurve(OVL_list<POINTDFBLOCK>* list, double start, double end, double tol, double merge);
+
+  // The first pointCount nodes of curveList, x times sign, to the curve
+  // begun in doc; empties the list. True when the curve was accepted.
+  OVLIB_LOCAL bool SendCurvePoints(CComPtr<IModelDoc2>& doc, double sign);
+  // Names the new curve and hides it; ending 0 for the tooth's flank and
+  // fillet (with the part's rebuild), 1 for every other curve.
+  OVLIB_LOCAL void NameCurve(CComPtr<IModelDoc2>& doc, const wchar_t* name, int ending);
+  // The fixed pitch circle of that diameter on the plane with the pitch
+  // point on it and on the flank; "PitchDiameter", hidden.
+  OVLIB_LOCAL void PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter);
+  // The tooth feature patterned about "Axis1"; whether "TrajectorySketch" exists.
+  OVLIB_LOCAL bool PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeature);
 };
 
 }  // namespace OVLib

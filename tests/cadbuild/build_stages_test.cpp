@@ -1,0 +1,153 @@
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "cad_build_session.h"
+
+namespace cadbuild_test {
+namespace {
+
+const std::vector<std::string> kSpurFeatures = {
+    "DaDfSketch",     "TrajectorySketch", "InvCurveR", "TransitCurveR", "GearCurvesSketch", "GearCurves_Extrusion",
+    "PitchDiameter",  "Df_Sketch",        "Df_Extrusion", "Axis1",      "GearCircularPattern"};
+
+const nlohmann::json* featureNamed(const nlohmann::json& doc, const std::string& name) {
+  for (const auto& f : doc["features"])
+    if (f["name"] == name) return &f;
+  return nullptr;
+}
+
+class BuildStages : public CadBuildSession {
+ protected:
+  void SetUp() override {
+    CadBuildSession::SetUp();
+    savedFolder = std::filesystem::current_path();
+    ASSERT_EQ(chdir(folder.narrow().c_str()), 0);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(savedFolder);
+    CadBuildSession::TearDown();
+  }
+  // m = 2, z 20 and 40, no shift, b = 20; gear 1 in the working record.
+  void loadPair(double betaDeg = 0) {
+    ASSERT_EQ(object->loadGearParameter(OVLib::CHANGE_OTHER, 2, 20, 0, 20, 1, 0.25, 20, 2, 40, 0, 20, 1, 0.25, 20, 0, betaDeg,
+                                        4e-5),
+              0);
+    object->gearParameter = object->gear1Parameter;
+  }
+  // Runs one stage on its worker thread and returns its stage messages.
+  std::vector<LPARAM> runStage(int kind) {
+    EXPECT_FALSE(object->stratThread(kind));
+    EXPECT_TRUE(win32::WaitForRunningThreads(INFINITE));
+    return takeStageMessages();
+  }
+  nlohmann::json saved(const std::string& file) {
+    return nlohmann::json::parse(folder.readBytes(file), nullptr, false);
+  }
+  std::vector<std::string> savedFeatureNames(const std::string& file) {
+    std::vector<std::string> names;
+    nlohmann::json doc = saved(file);
+    for (const auto& f : doc["features"]) names.push_back(f["name"]);
+    return names;
+  }
+  static bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  std::filesystem::path savedFolder;
+};
+
+TEST_F(BuildStages, ASpurPairBuildsBothPartsAndTheirAssembly) {
+  loadPair();
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR1_DONE});
+  EXPECT_EQ(cad::LiveObjectCount(), 1);
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  for (const auto& name : kSpurFeatures) EXPECT_TRUE(contains(names, name)) << name;
+  nlohmann::json part = saved("高精度齿轮1.SLDPRT");
+  EXPECT_EQ((*featureNamed(part, "GearCircularPattern"))["parameters"]["instances"], 20);
+  EXPECT_NEAR((*featureNamed(part, "GearCircularPattern"))["parameters"]["spacing"].get<double>(), 2 * PAI / 20, 1e-12);
+  EXPECT_NEAR((*featureNamed(part, "GearCurves_Extrusion"))["parameters"]["depth1"].get<double>(), 0.02, 1e-12);
+  for (const char* hidden : {"DaDfSketch", "TrajectorySketch", "PitchDiameter", "Axis1", "InvCurveR"})
+    EXPECT_TRUE((*featureNamed(part, hidden))["hidden"].get<bool>()) << hidden;
+  EXPECT_FALSE((*featureNamed(part, "GearCurvesSketch"))["hidden"].get<bool>());
+  EXPECT_EQ(part["bodies"].size(), 1u);
+
+  object->gearParameter = object->gear2Parameter;
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR2_DONE});
+  EXPECT_TRUE(contains(savedFeatureNames("高精度齿轮2.SLDPRT"), "GearCircularPattern"));
+
+  EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(cad::LiveObjectCount(), 1);
+  nlohmann::json assembly = saved("齿轮无侧隙装配体.SLDASM");
+  ASSERT_EQ(assembly["components"].size(), 2u);
+  int mates = 0;
+  double gearNumerator = 0, gearDenominator = 0;
+  for (const auto& f : assembly["features"]) {
+    if (f["kind"] != "mate") continue;
+    ++mates;
+    if (f["mate"]["type"] == swMateGEAR) {
+      gearNumerator = f["mate"]["gearNumerator"];
+      gearDenominator = f["mate"]["gearDenominator"];
+    }
+  }
+  // Mate 6 was deleted again: 5 on the planes, the suppressed mesh, distance, gear.
+  EXPECT_EQ(mates, 8);
+  EXPECT_DOUBLE_EQ(gearNumerator, 0.02);
+  EXPECT_DOUBLE_EQ(gearDenominator, 0.04);
+  const auto& t1 = assembly["components"][0]["translation"];
+  const auto& t2 = assembly["components"][1]["translation"];
+  double dx = t2[0].get<double>() - t1[0].get<double>(), dy = t2[1].get<double>() - t1[1].get<double>();
+  EXPECT_NEAR(std::hypot(dx, dy), object->gearParameter.centreDistance / 1000, 1e-9);
+}
+
+TEST_F(BuildStages, WithoutACentreDistanceThereIsNoPitchSketch) {
+  loadPair();
+  object->gearParameter.centreDistance = 0;
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR1_DONE});
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  EXPECT_FALSE(contains(names, "PitchDiameter"));
+  EXPECT_TRUE(contains(names, "GearCircularPattern"));
+}
+
+TEST_F(BuildStages, AFailedCheckSavesTheTwoSketchesAndEndsTheBuild) {
+  loadPair();
+  object->gearParameter.status = 6;
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(cad::LiveObjectCount(), 1);
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  EXPECT_TRUE(contains(names, "DaDfSketch"));
+  EXPECT_TRUE(contains(names, "TrajectorySketch"));
+  EXPECT_FALSE(contains(names, "InvCurveR"));
+}
+
+TEST_F(BuildStages, NoApplicationEndsTheStageAtOnce) {
+  cad::StopAllApplications();
+  loadPair();
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(BuildStages, OnlyKindsOneToThreeStartAThread) {
+  for (int kind : {0, 2, 4, -1}) EXPECT_TRUE(runStage(kind).empty()) << kind;
+}
+
+TEST_F(BuildStages, AHelicalGearIsSweptAlongItsHelix) {
+  loadPair(15);
+  ASSERT_TRUE(object->gearParameter.helical);
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR1_DONE});
+  EXPECT_EQ(cad::LiveObjectCount(), 1);
+  nlohmann::json part = saved("高精度齿轮1.SLDPRT");
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  for (const char* name : {"Axis0", "BasePlane0", "Sin1", "GearCurves_Swept", "GearCircularPattern", "Df_Extrusion"})
+    EXPECT_TRUE(contains(names, name)) << name;
+  EXPECT_FALSE(contains(names, "GearCurves_Extrusion"));
+  const auto* sweep = featureNamed(part, "GearCurves_Swept");
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_EQ((*sweep)["parameters"]["twistControl"], 8);
+  EXPECT_NEAR((*sweep)["parameters"]["twistAngle"].get<double>(), object->gearParameter.helixTwist, 1e-12);
+  EXPECT_EQ((*featureNamed(part, "GearCircularPattern"))["parameters"]["seed"], "GearCurves_Swept");
+}
+
+}  // namespace
+}  // namespace cadbuild_test
