@@ -5,7 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$(nproc)"
-if [ -x build/release/bin/gearapp ]; then
-  exec build/release/bin/gearapp
-fi
-echo "Built build/release/bin/libOrvaskLib_u.so (the desktop program is not part of this build yet)."
+# Without a display the program's toolkit draws offscreen by itself.
+exec build/release/bin/gearapp

@@ -114,7 +114,9 @@ void HostWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   HDC__ dc;
   dc.painter = &painter;
+  m_painting = true;
   SendMessageW(m_hwnd, WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
+  m_painting = false;
 }
 
 void HostWidget::resizeEvent(QResizeEvent*) {
@@ -218,16 +220,25 @@ void HostWidget::changeEvent(QEvent* e) {
 void HostWidget::ApplyPosition(const WINDOWPOS& pos) {
   if (!(pos.flags & SWP_NOZORDER) && (pos.hwndInsertAfter == HWND_TOPMOST || pos.hwndInsertAfter == HWND_NOTOPMOST)) {
     bool topmost = pos.hwndInsertAfter == HWND_TOPMOST;
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topmost) {
-      bool shown = isVisible();
-      setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-      if (shown) show();
-    }
+    // A new flag recreates the native window, which must not happen under
+    // the paint that is drawing into it (the first layout, and with it
+    // "windowinit", runs inside the first paint).
+    if (m_painting)
+      QMetaObject::invokeMethod(this, [this, topmost] { SetStaysOnTop(topmost); }, Qt::QueuedConnection);
+    else
+      SetStaysOnTop(topmost);
   }
   if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) setGeometry(pos.x, pos.y, pos.cx, pos.cy);
   if (pos.flags & SWP_SHOWWINDOW) show();
   if (pos.flags & SWP_HIDEWINDOW) hide();
   ReportRect();
+}
+
+void HostWidget::SetStaysOnTop(bool topmost) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  if (shown) show();
 }
 
 void HostWidget::ApplyShow(int command) {

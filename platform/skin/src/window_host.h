@@ -36,8 +36,11 @@ class HostWidget : public QWidget {
   void changeEvent(QEvent* e) override;
 
  private:
+  void SetStaysOnTop(bool topmost);
+
   HWND m_hwnd;
   int m_depth = 0;
+  bool m_painting = false;
 };
 
 QRect AvailableScreenArea();

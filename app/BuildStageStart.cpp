@@ -1,0 +1,3 @@
+#include "FrameWnd.h"
+
+void CFrameWnd::StartBuildStage(int kind) { m_swCOM.stratThread(kind); }

@@ -1,0 +1,112 @@
+// The main window: the parameter form of the gear pair. Every finished edit
+// re-validates the form and reloads the pair into the library, the derived
+// values are written back into the form, and the build button runs the
+// three build stages (gear 1, gear 2, assembly) that the library's workers
+// report back by message.
+#pragma once
+#include "GEditUI.h"
+#include "SkinWindow.h"
+#include "swCOMFun0.h"
+
+// Posted by the window to itself to show a pending validation message.
+constexpr UINT WM_SHOW_TIP = WM_USER + 4;
+
+// Kinds of the library's build stages.
+constexpr int kStageKindGear = 1;
+constexpr int kStageKindAssembly = 3;
+
+class CFrameWnd : public CSkinWindow {
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
+
+  LPCTSTR GetWindowClassName() const override;
+  DuiLib::CDuiString GetSkinFile() override;
+  void InitWindow() override;
+  void Notify(DuiLib::TNotifyUI& msg) override;
+
+  // Reads and checks the form, then loads the pair into the library.
+  void ValidateAndLoadParameters(int code);
+  // The library's view of the pair back into the form; idle while a tip is
+  // pending. ShowAllValues also rewrites the inputs taken as typed.
+  void ShowComputedValues();
+  void ShowAllValues();
+  void ShowTip();
+  // One line of the test-data file into the form, logged.
+  void RunTestDataStep();
+
+  OVLib::swCOMFun0& Library() { return m_swCOM; }
+  const DuiLib::CDuiString& TipText() const { return m_sTipText; }
+  bool LoadAllowed() const { return m_bLoadAllowed; }
+  int LastChangeCode() const { return m_nLastChangeCode; }
+
+ protected:
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  // Starts one build stage of the library on the working record; it returns
+  // at once and the stage's end arrives as WM_BUILD_STAGE.
+  virtual void StartBuildStage(int kind);
+
+  void OnBuildStage(LPARAM stage);
+  void RunTestStep();
+  void BuildTestPart();
+  void ContinueTestSteps();
+  void StoreTip(const wchar_t* text);
+  int ChangeCodeOf(DuiLib::CControlUI* sender) const;
+  friend struct FrameWndFields;
+  friend struct FrameWndChecks;
+  friend struct FrameWndDisplay;
+
+  // Controls, owned by the toolkit.
+  DuiLib::CButtonUI* m_pCloseBtn;
+  DuiLib::CButtonUI* m_pMinBtn;
+  CGEditUI* m_pTipREdit;
+  DuiLib::CVerticalLayoutUI* m_pVLLeft;
+  DuiLib::CButtonUI* m_pButtonPart;
+  DuiLib::CButtonUI* m_pButtonPart2;
+  CGEditUI* m_pGEditUI_m1;
+  CGEditUI* m_pGEditUI_m2;
+  CGEditUI* m_pGEditUI_z1;
+  CGEditUI* m_pGEditUI_z2;
+  CGEditUI* m_pGEditUI_x1;
+  CGEditUI* m_pGEditUI_x2;
+  CGEditUI* m_pGEditUI_alpha1;
+  CGEditUI* m_pGEditUI_alpha2;
+  CGEditUI* m_pGEditUI_beta;
+  CGEditUI* m_pGEditUI_hax1;
+  CGEditUI* m_pGEditUI_cx1;
+  CGEditUI* m_pGEditUI_hax2;
+  CGEditUI* m_pGEditUI_cx2;
+  CGEditUI* m_pGEditUI_b1;
+  CGEditUI* m_pGEditUI_b2;
+  CGEditUI* m_pGEditUI_d1p;
+  CGEditUI* m_pGEditUI_d2p;
+  CGEditUI* m_pGEditUI_d1;
+  CGEditUI* m_pGEditUI_ha1;
+  CGEditUI* m_pGEditUI_hf1;
+  CGEditUI* m_pGEditUI_h1;
+  CGEditUI* m_pGEditUI_da1;
+  CGEditUI* m_pGEditUI_df1;
+  CGEditUI* m_pGEditUI_db1;
+  CGEditUI* m_pGEditUI_aa1;
+  CGEditUI* m_pGEditUI_d2;
+  CGEditUI* m_pGEditUI_ha2;
+  CGEditUI* m_pGEditUI_hf2;
+  CGEditUI* m_pGEditUI_h2;
+  CGEditUI* m_pGEditUI_da2;
+  CGEditUI* m_pGEditUI_df2;
+  CGEditUI* m_pGEditUI_db2;
+  CGEditUI* m_pGEditUI_aa2;
+  CGEditUI* m_pGEditUI_a;
+  CGEditUI* m_pGEditUI_ea;
+  CGEditUI* m_pGEditUI_er;
+  DuiLib::CDuiString m_sSkinFile;
+  bool m_bTextChangeGuard;
+  int m_nLastChangeCode;
+  OVLib::swCOMFun0 m_swCOM;
+  bool m_bLoadAllowed;
+  DuiLib::CDuiString m_sTipText;
+  int m_nTestLineOffset;
+  int m_nTestLineLimit;
+};

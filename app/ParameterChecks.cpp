@@ -1,0 +1,51 @@
+#include "ParameterChecks.h"
+
+#include "OVLibText.h"
+#include "StringToNumber.h"
+
+namespace paramcheck {
+
+namespace {
+const char kModule[] = R"(^((50(\.0*)?)|(([1-9]|[1-4][0-9])(\.[0-9]*)?)|(0\.[1-9][0-9]*)|(0\.0[1-9]+[0-9]*))$)";
+const char kShift[] = R"(^-?((5(\.0*)?)|([0-4](\.\d*)?))$)";
+const char kPressureAngle[] = R"((^([5-9](\.\d*)?)|([1-3]\d(\.\d*)?)|(4[0-4](\.\d*)?)|(45(\.0*)?))$)";
+const char kAddendum[] = R"((^(10(\.0*)?)|(0\.[1-9]\d*)|([1-9](\.\d*)?))$)";
+const char kClearance[] = R"((^(1(\.0*)?)|(0\.[1-9]\d*))$)";
+const char kHelixAngle[] = R"((^([0-9](\.\d*)?)|([1-3]\d(\.\d*)?)|(4[0-4](\.\d*)?)|(45(\.0*)?))$)";
+const char kFaceWidth[] = R"((^0\.[1-9]\d*)|(^1000(\.0*)?)|(^[1-9]\d{0,2}(\.\d*)?)$)";
+}  // namespace
+
+const wchar_t kModuleMessage[] = L"模数——数值范围(0,50]";
+const wchar_t kTeethMessage[] = L"齿数——数值范围[3,300]";
+const wchar_t kShiftMessage[] = L"变位系数——数值范围[-5,5]";
+const wchar_t kPressureAngleMessage[] = L"齿廓角——数值范围[5,45]";
+const wchar_t kAddendumMessage[] = L"齿顶高系数ha*——数值范围[0.1,10]";
+const wchar_t kClearanceMessage[] = L"顶隙系数c*——数值范围[0.1,1]";
+const wchar_t kHelixAngleMessage[] = L"分度圆螺旋角——数值范围[0,45]";
+const wchar_t kFaceWidthMessage[] = L"齿宽——数值范围[0.1,1000]";
+
+bool IsModuleText(const std::wstring& text) { return OVLib::RunRegexStr(text, kModule); }
+
+bool IsTeethText(const std::wstring& text) {
+  const int n = StringToNumber<int>(text);
+  return n > 2 && n <= 300;
+}
+
+bool IsShiftText(const std::wstring& text) { return OVLib::RunRegexStr(text, kShift); }
+bool IsPressureAngleText(const std::wstring& text) { return OVLib::RunRegexStr(text, kPressureAngle); }
+bool IsAddendumText(const std::wstring& text) { return OVLib::RunRegexStr(text, kAddendum); }
+bool IsClearanceText(const std::wstring& text) { return OVLib::RunRegexStr(text, kClearance); }
+bool IsHelixAngleText(const std::wstring& text) { return OVLib::RunRegexStr(text, kHelixAngle); }
+bool IsFaceWidthText(const std::wstring& text) { return OVLib::RunRegexStr(text, kFaceWidth); }
+
+const wchar_t* CheckCodeMessage(int code) {
+  switch (code) {
+    case 1: return L"错误——alpha,cx参数有误，齿条刀具左右圆弧角出现相交";
+    case 2: return L"错误——齿根圆直径不能小于0";
+    case 3: return L"错误——齿顶圆直径小于基圆，渐开线在齿顶圆外";
+    case 4: return L"错误——中心距过大，造成x变位系数过大";
+    default: return nullptr;
+  }
+}
+
+}  // namespace paramcheck

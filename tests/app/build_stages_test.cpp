@@ -1,0 +1,108 @@
+#include <atomic>
+
+#include "ParameterChecks.h"
+#include "app_test_support.h"
+
+using namespace apptest;
+
+namespace {
+using BuildStages = MainWindowTest;
+}  // namespace
+
+TEST_F(BuildStages, OneRequestBuildsGearOneThenGearTwoThenTheAssembly) {
+  CGEditUI* panelField = wnd->Field(L"GEditUI_m1");
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  ASSERT_EQ(wnd->stages.size(), 1u);
+  EXPECT_EQ(wnd->stages[0].kind, kStageKindGear);
+  EXPECT_TRUE(SameRecord(wnd->stages[0].working, wnd->Library().gear1Parameter));
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_FALSE(panelField->IsEnabled());
+  EXPECT_FALSE(wnd->Find(L"Button_Part")->IsEnabled());
+
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_GEAR1_DONE);
+  ASSERT_EQ(wnd->stages.size(), 2u);
+  EXPECT_EQ(wnd->stages[1].kind, kStageKindGear);
+  EXPECT_TRUE(SameRecord(wnd->stages[1].working, wnd->Library().gear2Parameter));
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_GEAR2_DONE);
+  ASSERT_EQ(wnd->stages.size(), 3u);
+  EXPECT_EQ(wnd->stages[2].kind, kStageKindAssembly);
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_END);
+  EXPECT_EQ(wnd->stages.size(), 3u);
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_TRUE(panelField->IsEnabled());
+}
+
+TEST_F(BuildStages, AFailedStageEndsTheBuildAndEnablesTheForm) {
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  wnd->Send(WM_BUILD_STAGE, 1, BUILD_STAGE_END);
+  EXPECT_EQ(wnd->stages.size(), 1u);
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+}
+
+TEST_F(BuildStages, UnknownStagesAreAcceptedAndIgnored) {
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  for (LPARAM stage : {0, 4}) EXPECT_EQ(wnd->Send(WM_BUILD_STAGE, 1, stage), 0);
+  EXPECT_EQ(wnd->stages.size(), 1u);
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+}
+
+TEST_F(BuildStages, AnInvalidFieldShowsItsTipAndTheBuildRunsOnTheLastLoad) {
+  wnd->Field(L"GEditUI_b1")->SetText(L"1000.5");
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  EXPECT_EQ(wnd->TipText(), paramcheck::kFaceWidthMessage);
+  ASSERT_EQ(wnd->stages.size(), 1u);
+  EXPECT_DOUBLE_EQ(wnd->stages[0].working.faceWidth, 10);
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  skintest::ProcessEvents();
+  EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
+}
+
+TEST_F(BuildStages, TheBuildPassesTheChangeCodeOfTheLastEdit) {
+  wnd->Field(L"GEditUI_a")->SetText(L"89");
+  wnd->NotifyTextChanged(wnd->Find(L"GEditUI_a"));
+  EXPECT_EQ(wnd->Text(L"GEditUI_a"), L"89");
+  wnd->NotifyClick(wnd->Find(L"Button_Part"));
+  // Change code 3 again: the shifts follow the typed centre distance.
+  EXPECT_DOUBLE_EQ(wnd->stages[0].working.centreDistance, 89);
+}
+
+TEST_F(BuildStages, WithoutAReachableCadProgramTheBuildEndsAndTheFormIsEnabledAgain) {
+  wnd->record = false;
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  for (int i = 0; i < 200 && !wnd->Find(L"VL_Left")->IsEnabled(); ++i) {
+    skintest::ProcessEvents();
+    if (!wnd->Find(L"VL_Left")->IsEnabled()) win32::WaitForRunningThreads(50);
+  }
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_EQ(wnd->stages.size(), 1u);
+}
+
+namespace {
+std::atomic<bool> workerDone{false};
+
+// Stands for a stage's worker: it uses the library object for a while.
+DWORD SlowStage(LPVOID parameter) {
+  auto* library = static_cast<OVLib::swCOMFun0*>(parameter);
+  Sleep(300);
+  library->gearParameter.z += 1;
+  workerDone = true;
+  return 0;
+}
+}  // namespace
+
+TEST_F(BuildStages, ClosingTheWindowDuringAStageWaitsForItsWorker) {
+  workerDone = false;
+  HANDLE thread = CreateThread(nullptr, 0, SlowStage, &wnd->Library(), 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  CloseHandle(thread);
+  DestroyWindow(hwnd);
+  delete wnd;
+  wnd = nullptr;
+  EXPECT_TRUE(workerDone);
+  EXPECT_EQ(win32::RunningThreadCount(), 0);
+}
