@@ -1,7 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "cad_session.h"
 #include "win32/strings.h"
@@ -37,7 +39,7 @@ LONG saveAs(IModelDoc2* doc, const std::wstring& path, VARIANT_BOOL* ok = nullpt
 }
 
 TEST_F(Saving, SavedFileHoldsTreeGeometryAndVolumes) {
-  fs::path dir = fs::temp_directory_path() / "cad_save_test";
+  fs::path dir = fs::temp_directory_path() / ("cad_save_test_" + std::to_string(getpid()));
   fs::create_directories(dir);
   CComPtr<IModelDoc2> doc = newDocument();
   curve(doc, {{{0.001, 0.002, 0.003}, {0.004, 0.005, 0.006}}}, L"InvCurveR");
@@ -74,7 +76,7 @@ TEST_F(Saving, SavedFileHoldsTreeGeometryAndVolumes) {
 }
 
 TEST_F(Saving, ReplacesAnExistingFileWholeAndReportsUnwritablePaths) {
-  fs::path dir = fs::temp_directory_path() / "cad_save_replace";
+  fs::path dir = fs::temp_directory_path() / ("cad_save_replace_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path file = dir / "part.SLDPRT";
   std::ofstream(file) << "old content";
