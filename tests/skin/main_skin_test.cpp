@@ -134,3 +134,14 @@ TEST_F(MainSkin, TheRenderedWindowShowsTheBackgroundColourAndTheForm) {
   const RECT& field = window.Find(L"GEditUI_m1")->GetPos();
   EXPECT_EQ(image.pixelColor(field.left, (field.top + field.bottom) / 2).rgb(), QColor(0x19, 0x66, 0x84).rgb());
 }
+
+TEST_F(MainSkin, TheContactRatiosCarryNoUnit) {
+  for (LPCTSTR name : {L"GEditUI_ea", L"GEditUI_er"}) {
+    CControlUI* field = window.Find(name);
+    ASSERT_NE(field, nullptr) << name;
+    auto* row = static_cast<CContainerUI*>(field->GetParent()->GetInterface(L"Container"));
+    ASSERT_NE(row, nullptr) << name;
+    for (int i = 0; i < row->GetCount(); ++i)
+      EXPECT_NE(std::wstring(row->GetItemAt(i)->GetText().GetData()), L"mm") << name;
+  }
+}
