@@ -66,8 +66,8 @@ TEST_P(FlankVariants, AreDrawnAsSampledWhateverTheStatus) {
     EXPECT_DOUBLE_EQ(record().invEnd, before.invPhiLimit);
   } else {
     EXPECT_DOUBLE_EQ(record().invStart, before.invPhiLimit2);
-    EXPECT_DOUBLE_EQ(record().invEnd, before.invPhiLimit2 + std::fabs(before.invPhiLimit - before.invTipParam) +
-                                          before.pitchAngle);
+    EXPECT_DOUBLE_EQ(record().invEnd,
+                     before.invPhiLimit2 + std::fabs(before.invPhiLimit - before.invTipParam) + before.pitchAngle);
     // The opposite flank is as long as the flank.
     EXPECT_NEAR(record().invEnd - record().invStart, before.invPhiLimit - before.invTipParam + before.pitchAngle,
                 1e-15);
@@ -79,12 +79,11 @@ TEST_P(FlankVariants, AreDrawnAsSampledWhateverTheStatus) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flanks, FlankVariants,
-                         ::testing::Values(FlankCase{"Inv1", &OVLib::swCOMFun0::swInv1_CurvesDrawing,
-                                                     OVLib::swCOM_Involute1, false},
-                                           FlankCase{"Inv2", &OVLib::swCOMFun0::swInv2_CurvesDrawing,
-                                                     OVLib::swCOM_Involute2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Flanks, FlankVariants,
+    ::testing::Values(FlankCase{"Inv1", &OVLib::swCOMFun0::swInv1_CurvesDrawing, OVLib::swCOM_Involute1, false},
+                      FlankCase{"Inv2", &OVLib::swCOMFun0::swInv2_CurvesDrawing, OVLib::swCOM_Involute2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurveVariants, TheFlankAloneKeepsNoPoints) {
   object->invTipPoint = object->invMidPoint = object->invEndPoint = {1, 2, 3};
@@ -166,18 +165,11 @@ TEST_F(CurveVariants, TheSideFlagChangesNothing) {
 }
 
 TEST_F(CurveVariants, ARefusedPieceEndsTheWholeFilletAndKeepsTheEarlierOnes) {
-  const std::size_t pieces = OVLib::XMonotonePieces(
-                                 [&] {
-                                   GearParameters g = record();
-                                   g.transStart = g.transTipParam1 - g.pitchAngle;
-                                   g.transEnd = g.transTipParam2 + g.pitchAngle;
-                                   return sampled(g, OVLib::swCOM_Transit);
-                                 }())
-                                 .size();
-  ASSERT_GE(pieces, 2u);
   RefusingDocument* refusingDoc = nullptr;
   CComPtr<IModelDoc2> refusing = RefusingDocument::Wrap(doc, {2}, &refusingDoc);
   EXPECT_FALSE(object->swTransit_CurvesDrawing0(refusing, feature));
+  // This fillet has more than two pieces; the third is not tried.
+  ASSERT_GT(OVLib::XMonotonePieces(sampled(record(), OVLib::swCOM_Transit)).size(), 2u);
   EXPECT_EQ(refusingDoc->curvesBegun(), 2);
   EXPECT_EQ(featuresOfKind("curve").size(), 1u);
   EXPECT_EQ(object->curveList.head, nullptr);

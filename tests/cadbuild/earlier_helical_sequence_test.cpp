@@ -34,13 +34,14 @@ TEST_F(EarlierHelicalSequence, PlacesTheHelixPlaneFirstAndThePitchCircleOnIt) {
   nlohmann::json part = saved();
   ASSERT_FALSE(part.is_discarded());
   std::vector<std::string> n = names(part);
-  const std::vector<std::string> order = {"TrajectorySketch", "Axis0",  "BasePlane0",    "InvCurveR",
-                                          "TransitCurveR",    "GearCurvesSketch", "Sin1",  "PitchDiameter",
-                                          "Df_Sketch",        "Df_Extrusion",     "Axis1", "GearCurves_Swept",
-                                          "GearCircularPattern"};
+  const std::vector<std::string> order = {
+      "TrajectorySketch", "Axis0",     "BasePlane0",   "InvCurveR", "TransitCurveR",    "GearCurvesSketch",   "Sin1",
+      "PitchDiameter",    "Df_Sketch", "Df_Extrusion", "Axis1",     "GearCurves_Swept", "GearCircularPattern"};
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_GE(position(n, order[i]), 0) << order[i];
-    if (i > 0) EXPECT_LT(position(n, order[i - 1]), position(n, order[i])) << order[i];
+    if (i > 0) {
+      EXPECT_LT(position(n, order[i - 1]), position(n, order[i])) << order[i];
+    }
   }
   EXPECT_LT(position(n, "GearCurves_Extrusion"), 0);
   for (const auto& f : part["features"]) {
@@ -48,7 +49,9 @@ TEST_F(EarlierHelicalSequence, PlacesTheHelixPlaneFirstAndThePitchCircleOnIt) {
       EXPECT_EQ(f["sketch"]["plane"], "BasePlane0");
       EXPECT_NEAR(f["sketch"]["segments"][0]["radius"].get<double>(), object->gearParameter.d / 2000, 1e-15);
     }
-    if (f["name"] == "GearCircularPattern") EXPECT_EQ(f["parameters"]["seed"], "GearCurves_Swept");
+    if (f["name"] == "GearCircularPattern") {
+      EXPECT_EQ(f["parameters"]["seed"], "GearCurves_Swept");
+    }
   }
   EXPECT_FALSE(object->flankSegment);
 }

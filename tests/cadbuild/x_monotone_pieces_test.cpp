@@ -36,16 +36,15 @@ TEST_P(XMonotonePieces, SplitsWhereXReverses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XMonotonePieces,
-    ::testing::Values(
-        Case{"no point", {}, {}}, Case{"one point", {1}, {}}, Case{"two points", {1, 0}, {{0, 1}}},
-        Case{"x only grows", {0, 1, 2, 3, 4}, {{0, 4}}}, Case{"x only falls", {4, 3, 2, 1, 0}, {{0, 4}}},
-        Case{"grows up to P5, then falls", {0, 1, 2, 3, 4, 5, 4, 3, 2}, {{0, 5}, {5, 8}}},
-        Case{"grow, flat, grow", {0, 1, 1, 1 + 5e-15, 2, 3}, {{0, 5}}},
-        Case{"flat steps keep the direction", {0, 1, 2, 2, 1, 0}, {{0, 3}, {3, 5}}},
-        Case{"the step into P1 does not count", {0, -1, 0, 1, 2}, {{0, 4}}},
-        Case{"a turn at P1 is no reversal", {0, 1, 0, -1}, {{0, 3}}},
-        Case{"falls, grows, falls", {5, 4, 3, 4, 5, 4}, {{0, 2}, {2, 4}, {4, 5}}},
-        Case{"only flat steps", {1, 1, 1, 1}, {{0, 3}}}));
+    ::testing::Values(Case{"no point", {}, {}}, Case{"one point", {1}, {}}, Case{"two points", {1, 0}, {{0, 1}}},
+                      Case{"x only grows", {0, 1, 2, 3, 4}, {{0, 4}}}, Case{"x only falls", {4, 3, 2, 1, 0}, {{0, 4}}},
+                      Case{"grows up to P5, then falls", {0, 1, 2, 3, 4, 5, 4, 3, 2}, {{0, 5}, {5, 8}}},
+                      Case{"grow, flat, grow", {0, 1, 1, 1 + 5e-15, 2, 3}, {{0, 5}}},
+                      Case{"flat steps keep the direction", {0, 1, 2, 2, 1, 0}, {{0, 3}, {3, 5}}},
+                      Case{"the step into P1 does not count", {0, -1, 0, 1, 2}, {{0, 4}}},
+                      Case{"a turn at P1 is no reversal", {0, 1, 0, -1}, {{0, 3}}},
+                      Case{"falls, grows, falls", {5, 4, 3, 4, 5, 4}, {{0, 2}, {2, 4}, {4, 5}}},
+                      Case{"only flat steps", {1, 1, 1, 1}, {{0, 3}}}));
 
 // Every reversal splits, however many there are: a triangle wave over 27
 // points turns twelve times and gives thirteen pieces, each from one turning
