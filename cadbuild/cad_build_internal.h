@@ -36,3 +36,37 @@ VARIANT_BOOL SelectById(IModelDocExtension* ext, const wchar_t* name, const wcha
 inline void ClearSelection(IModelDoc2* doc) { doc->ClearSelection2(VARIANT_TRUE); }
 
 }  // namespace OVLib
+
+#include "OVL_list.h"
+
+namespace OVLib {
+
+class swCOMFun0;
+
+// How a named curve ends: the tooth's flank and fillet with the part's
+// rebuild, every other curve plainly (clear, select, hide, clear).
+inline constexpr int kCurveEndTooth = 0;
+inline constexpr int kCurveEndPlain = 1;
+
+// Hands the first count points of list (x times sign, millimetres to
+// metres) to the curve begun in doc and ends the curve; the list is kept.
+// True when the curve was accepted.
+bool SendCurve(IModelDoc2* doc, const OVL_list<POINTDFBLOCK>& list, long count, double sign);
+
+// Names the feature the last accepted curve added and hides it.
+void NameNewCurve(swCOMFun0& o, CComPtr<IModelDoc2>& doc, const wchar_t* name, int ending);
+
+// The flank of the tooth from the tip crossing to the tangency (to the base
+// circle when there is none), sampled into curveList with its count.
+void SampleToothFlank(swCOMFun0& o);
+// The tip, middle and end points of the sampled flank, in millimetres.
+void KeepFlankPoints(swCOMFun0& o);
+
+// The fillet between the root crossing and the tangency, sampled into
+// curveList with its loop cut out (pointCount lowered by the nodes cut),
+// and its end at the tangency joined to the flank's last point.
+void SampleJoinedFillet(swCOMFun0& o);
+// The fillet's end on the root circle, of a fillet sampled as above.
+POINTDF FilletRootEnd(const swCOMFun0& o);
+
+}  // namespace OVLib

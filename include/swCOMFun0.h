@@ -207,6 +207,24 @@ class OVLIB_API swCOMFun0 {
   bool swInv_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, bool right);
   bool swTransit_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, bool right);
   bool swSin_CurvesDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, std::int32_t kind);
+  // Both sides from one sampling: "InvCurveR" and "InvCurveL", "TransitCurveR"
+  // and "TransitCurveL"; the path of the cutter's tip-land point in two
+  // halves, "LinePointCurve1" and "LinePointCurve2".
+  bool swInv_CurvesDrawing3(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swTransit_CurvesDrawing3(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swLinePoint_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+
+  // Flank and fillet over the ranges one pitch angle beyond the tip
+  // crossings, drawn as sampled (never mirrored). swInvTransit_Curves only
+  // samples; swInv2_CurvesDrawing keeps its flank's points in metres; the
+  // whole fillet goes over as unnamed pieces along which x is monotone,
+  // whatever the side.
+  bool swInvTransit_Curves();
+  bool swInv1_CurvesDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swInv2_CurvesDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swTransit_CurvesDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swTransit_CurvesDrawing0(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);
+  bool swTransit_CurvesDrawingTF(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature, bool side);
 
   // The tooth outline "GearCurvesSketch".
   bool swGearCurves2_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature);

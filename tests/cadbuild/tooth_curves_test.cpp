@@ -1,38 +1,9 @@
-#include "cad_build_session.h"
+#include "part_session.h"
 
 namespace cadbuild_test {
 namespace {
 
-class ToothCurves : public CadBuildSession {
- protected:
-  void SetUp() override {
-    CadBuildSession::SetUp();
-    ASSERT_EQ(object->loadGearParameter(OVLib::CHANGE_OTHER, 2, 20, 0, 20, 1, 0.25, 20, 2, 40, 0, 20, 1, 0.25, 20, 0,
-                                        0, 4e-5),
-              0);
-    object->gearParameter = object->gear1Parameter;
-    object->swCheckPolygonSelfCrossPoint();
-    object->swCheckPoint();
-    ASSERT_TRUE(object->swCreatePartFile(doc, ext, view, feature));
-  }
-  void TearDown() override {
-    feature.Release();
-    view.Release();
-    ext.Release();
-    doc.Release();
-    CadBuildSession::TearDown();
-  }
-  nlohmann::json featureNamed(const std::string& name) {
-    nlohmann::json d = describe(doc);
-    for (const auto& f : d["features"])
-      if (f["name"] == name) return f;
-    return {};
-  }
-  CComPtr<IModelDoc2> doc;
-  CComPtr<IModelDocExtension> ext;
-  CComPtr<IModelView> view;
-  CComPtr<IFeature> feature;
-};
+using ToothCurves = PartSession;
 
 TEST_F(ToothCurves, TheRightFlankIsSentInMetresAndItsPointsKept) {
   EXPECT_TRUE(object->swInv_CurvesDrawing2(doc, feature, true));
