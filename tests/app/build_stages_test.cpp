@@ -70,6 +70,40 @@ TEST_F(BuildStages, TheBuildPassesTheChangeCodeOfTheLastEdit) {
   EXPECT_DOUBLE_EQ(wnd->stages[0].working.centreDistance, 89);
 }
 
+TEST_F(BuildStages, TheLastReportedEditDecidesWhetherTheBuildTakesTheTypedCentreDistance) {
+  // Each row's edits are reported; then the centre distance is retyped
+  // without a report. Only change code 3 makes the build take that text;
+  // shifts fitted to 89 come back through the form's six digits.
+  struct Row {
+    std::initializer_list<LPCTSTR> reported;
+    int code;
+    double centreDistance;
+  } rows[] = {
+      {{}, 0, 88.2},
+      {{L"GEditUI_a"}, OVLib::CHANGE_CENTRE_DISTANCE, 89.5},
+      {{L"GEditUI_a", L"GEditUI_b1"}, OVLib::CHANGE_OTHER, 89},
+      {{L"GEditUI_x2"}, OVLib::CHANGE_X2, 88.2},
+      {{L"GEditUI_a", L"GEditUI_x2"}, OVLib::CHANGE_X2, 89},
+  };
+  for (const Row& r : rows) {
+    TearDown();
+    SetUp();
+    wnd->Field(L"GEditUI_a")->SetText(L"89");
+    for (LPCTSTR name : r.reported) wnd->NotifyTextChanged(wnd->Find(name));
+    wnd->Field(L"GEditUI_a")->SetText(L"89.5");
+    wnd->NotifyClick(wnd->Find(L"Button_Part"));
+    EXPECT_EQ(wnd->LastChangeCode(), r.code) << r.reported.size();
+    ASSERT_EQ(wnd->stages.size(), 1u);
+    EXPECT_NEAR(wnd->stages[0].working.centreDistance, r.centreDistance, 1e-4) << r.reported.size();
+  }
+}
+
+TEST_F(BuildStages, TheHiddenTestButtonCannotBeClicked) {
+  skintest::Click(hwnd, wnd->Find(L"Button_Part2"));
+  EXPECT_FALSE(Test_b);
+  EXPECT_TRUE(wnd->stages.empty());
+}
+
 TEST_F(BuildStages, WithoutAReachableCadProgramTheBuildEndsAndTheFormIsEnabledAgain) {
   wnd->record = false;
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));

@@ -109,6 +109,24 @@ TEST_F(DrawCurve, PaintingBlendsTheDoubleSizeDrawingFivePixelsInsideTheControl) 
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(DrawCurve, TheDoubleSizeBitmapLosesTwentyPixelsAndTheFramesFiveMoreOnEachSide) {
+  struct Row {
+    RECT control;
+    int fitWidth, fitHeight;
+  } rows[] = {
+      {{0, 0, 100, 60}, 170, 90},    // a 180 x 100 bitmap
+      {{10, 20, 110, 80}, 170, 90},  // the control's position does not matter
+      {{0, 0, 480, 260}, 930, 490},  // the splash's control
+  };
+  for (const Row& r : rows) {
+    curve->SetPos(r.control, false);
+    Surface s(500, 300);
+    curve->DoPaint(s.dc, r.control);
+    EXPECT_EQ(curve->Simulation().rectWidth, r.fitWidth) << r.control.right;
+    EXPECT_EQ(curve->Simulation().rectHeight, r.fitHeight) << r.control.bottom;
+  }
+}
+
 TEST_F(DrawCurve, NothingIsPaintedOutsideThePaintRectangle) {
   curve->SetPos(RECT{0, 0, 100, 60}, false);
   curve->SetFrameIndex(81);

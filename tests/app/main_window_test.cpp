@@ -180,6 +180,16 @@ TEST_F(MainWindow, TheCloseButtonAsksTheLoopToQuit) {
   EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
+TEST_F(MainWindow, TheMinimizeButtonMinimisesTheWindowAndStaysUsableDuringABuild) {
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  ASSERT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_TRUE(wnd->Find(L"minimize")->IsEnabled());
+  EXPECT_TRUE(wnd->Find(L"close")->IsEnabled());
+  skintest::Click(hwnd, wnd->Find(L"minimize"));
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_TRUE(IsWindow(hwnd));
+}
+
 TEST_F(MainWindow, RendersTheFormWithItsDerivedValues) {
   skintest::ProcessEvents();
   ASSERT_TRUE(wnd->Manager().SaveSnapshot(L"gearapp_main_window.png"));

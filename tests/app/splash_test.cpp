@@ -1,12 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "DrawCurveUI.h"
 #include "SplashWnd.h"
 #include "skin_test_support.h"
 
 namespace {
+// The animation control, recording the frame index of each of its paints.
+class RecordingCurve : public CDrawCurveUI {
+ public:
+  void DoPaint(HDC hDC, const RECT& rcPaint) override {
+    paintedIndices.push_back(GetFrameIndex());
+    CDrawCurveUI::DoPaint(hDC, rcPaint);
+  }
+  std::vector<int> paintedIndices;
+};
+
 class TestSplash : public CSplashWnd {
  public:
+  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override {
+    if (std::wcscmp(pstrClass, L"DrawCurve") == 0) return NewZeroed<RecordingCurve>();
+    return CSplashWnd::CreateControl(pstrClass);
+  }
+  RecordingCurve* Curve() const { return static_cast<RecordingCurve*>(m_pDrawCurve); }
+  // A tick as the timer delivers it: through the window's message queue.
+  void PostTick() { PostMessageW(m_hWnd, WM_TIMER, kTimerId, 0); }
   HWND CreateSplash() {
     return Create(nullptr, L"SplashWnd", 0x10CF0000, 0x80, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, nullptr);
@@ -77,6 +97,22 @@ TEST_F(Splash, EachTickShowsOneMoreFrameAndTheHundredAndFourthCloses) {
   EXPECT_EQ(win32::MillisecondsUntilNextTimer(), -1) << "no further tick";
   skintest::ProcessEvents();
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(Splash, TheLastPaintShowsFrameIndex102AndTheClosingTickPaintsNothing) {
+  for (int i = 0; i < 103; ++i) {
+    splash->PostTick();
+    skintest::ProcessEvents();
+  }
+  ASSERT_TRUE(IsWindow(hwnd));
+  ASSERT_FALSE(splash->Curve()->paintedIndices.empty());
+  EXPECT_EQ(splash->Curve()->paintedIndices.back(), 102);
+  const size_t paints = splash->Curve()->paintedIndices.size();
+
+  splash->PostTick();
+  skintest::ProcessEvents();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(splash->Curve()->paintedIndices.size(), paints) << "the closing tick's frame is never painted";
 }
 
 TEST_F(Splash, OtherTimersAreHandledButAdvanceNothing) {
