@@ -24,7 +24,9 @@ struct Sample {
 // What to do when no pattern matches.
 enum class Stall {
   Fail,
-  SmallestOfStep,  // report the nearest of the lower end and the two thirds
+  // Report the nearest of the lower end and the two thirds. The lower end is
+  // the current one, whose distance was compared, not the bracket's first one.
+  SmallestOfStep,
   LastChosen,      // report the last chosen point (the lower end before any)
 };
 
