@@ -57,6 +57,8 @@ struct Pitch {
   Items relations;
 };
 
+void PrintTo(const Pitch& c, std::ostream* os) { *os << c.what; }
+
 class PitchSketch : public SpurSolid, public ::testing::WithParamInterface<Pitch> {};
 
 TEST_P(PitchSketch, TiesThePointAsFarAsTheToothAllows) {
