@@ -85,6 +85,10 @@ TEST_F(BuildStages, ASpurPairBuildsBothPartsAndTheirAssembly) {
   for (const auto& f : assembly["features"]) {
     if (f["kind"] != "mate") continue;
     ++mates;
+    if (f["mate"]["type"] == swMateDISTANCE) {
+      for (const char* value : {"distance", "distanceUpper", "distanceLower"})
+        EXPECT_DOUBLE_EQ(f["mate"][value].get<double>(), object->gearParameter.centreDistance / 1000) << value;
+    }
     if (f["mate"]["type"] == swMateGEAR) {
       gearNumerator = f["mate"]["gearNumerator"];
       gearDenominator = f["mate"]["gearDenominator"];
@@ -113,11 +117,39 @@ TEST_F(BuildStages, AFailedCheckSavesTheTwoSketchesAndEndsTheBuild) {
   loadPair();
   object->gearParameter.status = 6;
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_FALSE(contains(savedFeatureNames("高精度齿轮1.SLDPRT"), "InvCurveR"));
+
+  // A fillet outside the tooth space ends the stage at the same place.
+  loadPair();
+  object->gearParameter.filletInside = false;
+  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
   EXPECT_EQ(cad::LiveObjectCount(), 1);
   std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
   EXPECT_TRUE(contains(names, "DaDfSketch"));
   EXPECT_TRUE(contains(names, "TrajectorySketch"));
   EXPECT_FALSE(contains(names, "InvCurveR"));
+}
+
+// Without a centre distance only the five mates on the planes are made; the
+// names of the components' items carry the assembly's title.
+TEST_F(BuildStages, APairWithoutACentreDistanceIsOnlyPutOnItsAxes) {
+  loadPair();
+  object->gearParameter.centreDistance = 0;
+  ASSERT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR1_DONE});
+  object->gearParameter = object->gear2Parameter;
+  object->gearParameter.centreDistance = 0;
+  ASSERT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_GEAR2_DONE});
+  EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});
+  nlohmann::json assembly = saved("齿轮无侧隙装配体.SLDASM");
+  std::vector<nlohmann::json> mates;
+  for (const auto& f : assembly["features"])
+    if (f["kind"] == "mate") mates.push_back(f["mate"]);
+  ASSERT_EQ(mates.size(), 5u);
+  for (const auto& m : mates) EXPECT_EQ(m["type"], swMateCOINCIDENT);
+  EXPECT_EQ(mates[0]["entities"][0]["component"], "高精度齿轮1-1");
+  EXPECT_EQ(mates[0]["entities"][0]["feature"], "Axis1");
+  EXPECT_EQ(mates[2]["entities"][0]["component"], "高精度齿轮2-1");
+  EXPECT_EQ(mates[4]["entities"][0]["feature"], "前视基准面");
 }
 
 TEST_F(BuildStages, NoApplicationEndsTheStageAtOnce) {

@@ -1,0 +1,134 @@
+// The spur gear's tooth extrusion, pitch sketch, axis and pattern.
+#include "part_session.h"
+
+namespace cadbuild_test {
+namespace {
+
+using Items = std::vector<std::vector<std::string>>;
+
+class SpurSolid : public PartSession {
+ protected:
+  void SetUp() override {
+    PartSession::SetUp();
+    ASSERT_TRUE(object->swTrajectory_SketchDrawing(doc, ext, sketchManager, segment));
+    ASSERT_TRUE(object->swInv_CurvesDrawing2(doc, feature, true));
+    ASSERT_TRUE(object->swTransit_CurvesDrawing2(doc, feature, true));
+    ASSERT_TRUE(object->swGearCurves2_SketchDrawing(doc, feature));
+  }
+  void TearDown() override {
+    segment.Release();
+    sketchManager.Release();
+    PartSession::TearDown();
+  }
+  static Items coincidences(const nlohmann::json& sketch) {
+    Items found;
+    for (const auto& r : sketch["sketch"]["relations"])
+      if (r["type"] == "sgCOINCIDENT") found.push_back(r["items"].get<std::vector<std::string>>());
+    return found;
+  }
+  CComPtr<ISketchManager> sketchManager;
+  CComPtr<ISketchSegment> segment;
+};
+
+// b = 20 mm: depth 0.02 m each way of a mid-plane extrusion, 0.02 m in all.
+TEST_F(SpurSolid, TheToothIsExtrudedByTheFaceWidthAboutTheFrontPlane) {
+  EXPECT_TRUE(object->swGearCurves_Extrusion(doc, feature));
+  EXPECT_FALSE(object->gearParameter.featureFailed);
+  nlohmann::json tooth = featureNamed("GearCurves_Extrusion");
+  ASSERT_FALSE(tooth.is_null());
+  EXPECT_EQ(tooth["parameters"]["endCondition1"], swEndCondMidPlane);
+  EXPECT_DOUBLE_EQ(tooth["parameters"]["depth1"].get<double>(), 0.02);
+  EXPECT_DOUBLE_EQ(tooth["parameters"]["depth2"].get<double>(), 0.02);
+  const nlohmann::json d = describe(doc);
+  ASSERT_EQ(d["bodies"].size(), 1u);
+  EXPECT_NEAR(d["bodies"][0]["volume"].get<double>(), tooth["area"].get<double>() * 0.02,
+              tooth["area"].get<double>() * 0.02 * 1e-4);
+  LONG value = 0;
+  CComPtr<ISldWorks> app = attach(20);
+  app->GetUserPreferenceIntegerValue(95, &value);
+  EXPECT_EQ(value, 3);
+}
+
+struct Pitch {
+  const char* what;
+  bool featureFailed;
+  bool withFlank;
+  std::size_t points;  // sketch points besides the origin and the circle's centre
+  Items relations;
+};
+
+void PrintTo(const Pitch& c, std::ostream* os) { *os << c.what; }
+
+class PitchSketch : public SpurSolid, public ::testing::WithParamInterface<Pitch> {};
+
+TEST_P(PitchSketch, TiesThePointAsFarAsTheToothAllows) {
+  const Pitch& c = GetParam();
+  object->gearParameter.featureFailed = c.featureFailed;
+  if (!c.withFlank) object->flankSegment.Release();
+  EXPECT_TRUE(object->swPointCircular(doc));
+  EXPECT_FALSE(object->flankSegment);
+  nlohmann::json sketch = featureNamed("PitchDiameter");
+  ASSERT_FALSE(sketch.is_null());
+  EXPECT_TRUE(sketch["hidden"].get<bool>());
+  EXPECT_EQ(sketch["sketch"]["plane"], "前视基准面");
+  const auto& segments = sketch["sketch"]["segments"];
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0]["name"], "Arc1");
+  EXPECT_NEAR(segments[0]["radius"].get<double>(), object->gearParameter.dw / 2000, 1e-15);
+  EXPECT_TRUE(segments[0]["fixed"].get<bool>());
+  EXPECT_EQ(segments[0]["style"], swLineCENTER);
+  EXPECT_EQ(sketch["sketch"]["points"].size(), 2 + c.points);
+  Items found = coincidences(sketch);
+  ASSERT_EQ(found.size(), c.relations.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    ASSERT_FALSE(found[i].empty());
+    EXPECT_EQ(found[i].back(), c.relations[i].back()) << i;
+    EXPECT_EQ(found[i].size(), c.relations[i].size()) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PitchSketch,
+    ::testing::Values(Pitch{"OnCircleAndFlank", false, true, 1, {{"Arc1", "Point3"}, {"flank", "Point3"}}},
+                      Pitch{"WithoutTheFlankOnTheCircleOnly", false, false, 1, {{"Arc1", "Point3"}}},
+                      Pitch{"AfterAFailedToothOnlyTheCircle", true, true, 0, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SpurSolid, SeventeenTeethArePatternedTwoPiOverSeventeenApart) {
+  ASSERT_TRUE(object->swGearCurves_Extrusion(doc, feature));
+  ASSERT_TRUE(object->swInsertAxis(doc, feature));
+  object->gearParameter.z = 17;
+  EXPECT_TRUE(object->swCircularPatternFeature(doc, feature));
+  nlohmann::json pattern = featureNamed("GearCircularPattern");
+  ASSERT_FALSE(pattern.is_null());
+  EXPECT_EQ(pattern["parameters"]["instances"], 17);
+  EXPECT_NEAR(pattern["parameters"]["spacing"].get<double>(), 2 * PAI / 17, 1e-15);
+  EXPECT_TRUE(featureNamed("TrajectorySketch")["hidden"].get<bool>());
+  EXPECT_EQ(describe(doc)["view"]["viewId"], 7);
+}
+
+// The pattern answers only for the trajectory sketch.
+TEST_F(SpurSolid, APatternWithoutTheTrajectorySketchFails) {
+  ASSERT_TRUE(object->swGearCurves_Extrusion(doc, feature));
+  ASSERT_TRUE(object->swInsertAxis(doc, feature));
+  renameFeature(L"TrajectorySketch", L"Elsewhere");
+  EXPECT_FALSE(object->swCircularPatternFeature(doc, feature));
+  EXPECT_FALSE(featureNamed("GearCircularPattern").is_null());
+}
+
+TEST_F(SpurSolid, AnAxisThatCannotBeSelectedFails) {
+  renameFeature(L"上视基准面", L"Top");
+  EXPECT_FALSE(object->swInsertAxis(doc, feature));
+}
+
+TEST_F(SpurSolid, TheAxisIsHiddenAndHandedBack) {
+  EXPECT_TRUE(object->swInsertAxis(doc, feature));
+  ASSERT_TRUE(feature);
+  CComBSTR name;
+  feature->get_Name(&name);
+  EXPECT_EQ(std::wstring(name.m_str), L"Axis1");
+  EXPECT_TRUE(featureNamed("Axis1")["hidden"].get<bool>());
+}
+
+}  // namespace
+}  // namespace cadbuild_test
