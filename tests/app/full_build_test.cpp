@@ -2,6 +2,7 @@
 // saves both gear parts and their assembly.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -52,8 +53,10 @@ bool hasFeature(const nlohmann::json& doc, const std::string& name) {
 TEST_F(FullBuild, OneClickSavesBothPartsAndTheAssembly) {
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
-  // The stages run on workers; the window starts each next one from its message.
-  for (int i = 0; i < 2000 && !wnd->Find(L"VL_Left")->IsEnabled(); ++i) {
+  // The stages run on workers; the window starts each next one from its
+  // message. The deadline only keeps a broken build from hanging the suite.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  while (!wnd->Find(L"VL_Left")->IsEnabled() && std::chrono::steady_clock::now() < deadline) {
     skintest::ProcessEvents();
     win32::WaitForRunningThreads(20);
   }
