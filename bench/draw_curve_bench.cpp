@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "OVL_simulatedcurve.h"
+#include "swCOMFun0.h"
 
 using namespace OVLib;
 
@@ -18,12 +19,18 @@ constexpr SampleGear kSampleGears[13] = {{1, 3, 0.5},  {1, 4, 0.5},  {1, 5, 0.5}
 
 void BM_DrawCurve2(benchmark::State& state) {
   const SampleGear& g = kSampleGears[state.range(0)];
+  // Start angles as the splash computes them: the flank's and the fillet's
+  // parameters at the tip circle.
+  swCOMFun0 gear;
+  gear.loadGear1Parameter(g.m, g.z, g.x, 20, 1, 0.25, 30, 0, 4e-5);
+  gear.loadGear12Parameter(false);
+  gear.gearParameter = gear.gear1Parameter;
+  gear.TransitSignSelect();
+  POINTDF p{0, 0, 0}, q{0, 0, 0};
+  const double involuteAtTip = gear.IDaCrossPoint(p);
+  const double filletAtTip = gear.TDaCrossPoint(q, true);
   OVL_simulatedcurve sim;
-  // The frame count and the work per frame do not depend on the start
-  // angles; one tooth pitch before the tooth centre stands in for the
-  // tip-circle crossings that the splash computes.
-  const double start = -PAI / g.z;
-  sim.SetGearParameter(g.m, g.z, g.x, 20, 1, 0.25, start, start);
+  sim.SetGearParameter(g.m, g.z, g.x, 20, 1, 0.25, involuteAtTip, filletAtTip);
   // The splash control of 480 x 270 draws at double size, 5 pixels inside.
   const RECT r{5, 5, 935, 515};
   for (auto _ : state) {
