@@ -7,18 +7,12 @@ namespace OVLib::rack {
 void outlinePoints(const Cutter& c, POINTDF (&p)[kOutlinePoints]) {
   const double u = c.m * c.hax;
   for (POINTDF& q : p) q = POINTDF{0, 0, 0};
-  p[0].x = flankX1(c, -u);
-  p[0].y = flankY(c, -u);
-  p[1].x = flankX1(c, u);
-  p[1].y = flankY(c, u);
-  p[2].x = flankX2(c, -u);
-  p[2].y = flankY(c, -u);
-  p[3].x = flankX2(c, u);
-  p[3].y = flankY(c, u);
-  p[4].x = arcCentreX(c);
-  p[4].y = arcCentreY(c);
-  p[5].x = PAI * c.m - arcCentreX(c);
-  p[5].y = arcCentreY(c);
+  flank1(c, -u, p[0]);
+  flank1(c, u, p[1]);
+  flank2(c, -u, p[2]);
+  flank2(c, u, p[3]);
+  arcCentre1(c, p[4]);
+  arcCentre2(c, p[5]);
   arc1(c, PAI / 2, p[6]);
   arc2(c, PAI / 2, p[7]);
 }

@@ -22,12 +22,28 @@ struct Cutter {
 inline double flankX1(const Cutter& c, double u) { return u * std::tan(c.alpha) + PAI * c.m / 4; }
 inline double flankX2(const Cutter& c, double u) { return 3 * PAI * c.m / 4 - u * std::tan(c.alpha); }
 inline double flankY(const Cutter& c, double u) { return c.m * c.hax - u; }
+inline void flank1(const Cutter& c, double u, POINTDF& p) {
+  p.x = flankX1(c, u);
+  p.y = flankY(c, u);
+}
+inline void flank2(const Cutter& c, double u, POINTDF& p) {
+  p.x = flankX2(c, u);
+  p.y = flankY(c, u);
+}
 
 // Centre of tip arc 1; arc 2's centre is its mirror about x = pi m / 2.
 inline double arcCentreX(const Cutter& c) {
   return PAI * c.m / 4 + c.m * c.hax * std::tan(c.alpha) + c.m * c.rhox * std::cos(c.alpha);
 }
 inline double arcCentreY(const Cutter& c) { return c.m * c.rhox * std::sin(c.alpha); }
+inline void arcCentre1(const Cutter& c, POINTDF& p) {
+  p.x = arcCentreX(c);
+  p.y = arcCentreY(c);
+}
+inline void arcCentre2(const Cutter& c, POINTDF& p) {
+  p.x = PAI * c.m - arcCentreX(c);
+  p.y = arcCentreY(c);
+}
 
 inline void arc1(const Cutter& c, double theta, POINTDF& p) {
   p.x = arcCentreX(c) - c.m * c.rhox * std::cos(theta);
@@ -43,6 +59,13 @@ inline double tipLandHalf(const Cutter& c) {
   return PAI * c.m / 2 -
          (c.m * c.hax * std::tan(c.alpha) + PAI * c.m / 4 + c.m * c.rhox * std::cos(c.alpha) -
           c.m * c.rhox * std::cos(PAI / 2));
+}
+// The tip land: 1 when it has length, 0 when the tip arcs just meet (within
+// 0.001), -1 when they overlap.
+inline int tipLandClass(const Cutter& c) {
+  const double e = tipLandHalf(c);
+  if (e >= -0.001 && e <= 0.001) return 0;
+  return e > 0 ? 1 : -1;
 }
 
 // The eight outline points: flank 1 outer end and junction, flank 2 outer

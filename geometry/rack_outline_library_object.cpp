@@ -6,21 +6,15 @@
 namespace OVLib {
 
 void swCOMFun0::InvL1_Equation(double u, POINTDF& pt, double m, double alpha, double hax) {
-  const rack::Cutter c{m, alpha, hax, 0};
-  pt.x = rack::flankX1(c, u);
-  pt.y = rack::flankY(c, u);
+  rack::flank1({m, alpha, hax, 0}, u, pt);
 }
 
 void swCOMFun0::InvL2_Equation(double u, POINTDF& pt, double m, double alpha, double hax) {
-  const rack::Cutter c{m, alpha, hax, 0};
-  pt.x = rack::flankX2(c, u);
-  pt.y = rack::flankY(c, u);
+  rack::flank2({m, alpha, hax, 0}, u, pt);
 }
 
 int swCOMFun0::TL1_Equation(double m, double alpha, double hax, double rhox) {
-  const double e = rack::tipLandHalf({m, alpha, hax, rhox});
-  if (e >= -0.001 && e <= 0.001) return 0;
-  return e > 0 ? 1 : -1;
+  return rack::tipLandClass({m, alpha, hax, rhox});
 }
 
 void swCOMFun0::TC1_Equation(double theta, POINTDF& pt, double m, double alpha, double hax, double rhox) {
@@ -32,15 +26,11 @@ void swCOMFun0::TC2_Equation(double theta, POINTDF& pt, double m, double alpha, 
 }
 
 void swCOMFun0::TC1Center_Equation(POINTDF& pt, double m, double alpha, double hax, double rhox) {
-  const rack::Cutter c{m, alpha, hax, rhox};
-  pt.x = rack::arcCentreX(c);
-  pt.y = rack::arcCentreY(c);
+  rack::arcCentre1({m, alpha, hax, rhox}, pt);
 }
 
 void swCOMFun0::TC2Center_Equation(POINTDF& pt, double m, double alpha, double hax, double rhox) {
-  const rack::Cutter c{m, alpha, hax, rhox};
-  pt.x = PAI * m - rack::arcCentreX(c);
-  pt.y = rack::arcCentreY(c);
+  rack::arcCentre2({m, alpha, hax, rhox}, pt);
 }
 
 POINTDF swCOMFun0::InvTransitionMatrix(double phi, POINTDF& pt, double m, double z, double h, double hax) {
