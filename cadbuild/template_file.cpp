@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "acp_text.h"
 #include "cad_build_internal.h"
 #include "win32/fileapi.h"
 #include "win32/strings.h"
@@ -12,14 +13,6 @@
 namespace OVLib {
 
 namespace {
-std::string narrowPath(const wchar_t* path) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, path, -1, s.data(), n, nullptr, nullptr);
-  s.resize(static_cast<std::size_t>(n - 1));
-  return s;
-}
 constexpr int kNewDocumentTries = 20;
 constexpr DWORD kNewDocumentWaitMs = 200;
 }  // namespace
@@ -29,7 +22,7 @@ bool TemplateFileUsable(const wchar_t* path) {
   DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
-  std::string narrow = narrowPath(path);
+  std::string narrow = acp::FromWide(path);
   if (narrow.empty()) return false;
   int fd = open(narrow.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;

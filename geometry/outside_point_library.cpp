@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OVL_simulatedcurve.h"
+#include "acp_text.h"
 #include "win32/win32.h"
 
 namespace OVLib {
@@ -34,12 +35,7 @@ std::string besideExecutable(const wchar_t* fileName) {
   if (slash == std::wstring::npos) return {};
   path.resize(slash + 1);
   path += fileName;
-  const int size = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, narrow.data(), size, nullptr, nullptr) != size) return {};
-  narrow.resize(static_cast<std::size_t>(size - 1));
-  return narrow;
+  return acp::FromWide(path.c_str());
 }
 
 // Closes the library on every way out.
