@@ -11,23 +11,8 @@
 #include "win32/strings.h"
 
 namespace {
-std::string toNarrow(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, s.data(), n, nullptr, nullptr);
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
-}
-
-std::wstring toWide(const char* narrow) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, narrow, -1, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring s(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, narrow, -1, s.data(), n);
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
-}
+std::string toNarrow(const wchar_t* wide) { return win32::Utf8FromWide(wide); }
+std::wstring toWide(const char* narrow) { return win32::WideFromUtf8(narrow); }
 
 DWORD attributesOf(const struct stat& st) {
   DWORD a = 0;

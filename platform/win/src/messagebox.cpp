@@ -13,15 +13,7 @@ win32::MessageBoxPresenter& presenter() {
   return p;
 }
 
-std::string utf8(LPCWSTR text) {
-  if (!text) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
+std::string utf8(LPCWSTR text) { return text ? win32::Utf8FromWide(text) : std::string(); }
 
 int writeToStderr(HWND, LPCWSTR text, LPCWSTR caption, UINT) {
   std::string line;

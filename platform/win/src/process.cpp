@@ -35,12 +35,7 @@ std::wstring modulePath() {
   }
   std::string narrow = readExeLink();
   if (narrow.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), -1, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), -1, wide.data(), n);
-  wide.resize(static_cast<size_t>(n - 1));
-  return wide;
+  return win32::WideFromUtf8(narrow);
 }
 
 template <class Ch>
@@ -67,12 +62,7 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) { return copyCut(mo
 DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
   std::wstring wide = modulePath();
   if (wide.empty()) return 0;
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return 0;
-  std::string narrow(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, narrow.data(), n, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(n - 1));
-  return copyCut(narrow, buffer, size);
+  return copyCut(win32::Utf8FromWide(wide), buffer, size);
 }
 
 namespace win32 {

@@ -75,3 +75,16 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR narrow, int narrowLength, LPWSTR wid
   out.copy(wide, out.size());
   return static_cast<int>(out.size());
 }
+
+namespace win32 {
+std::string Utf8FromWide(const std::wstring& wide) {
+  std::string out;
+  out.reserve(wide.size());
+  for (wchar_t c : wide) appendUtf8(out, static_cast<char32_t>(c));
+  return out;
+}
+
+std::wstring WideFromUtf8(const std::string& narrow) {
+  return decodeUtf8(reinterpret_cast<const unsigned char*>(narrow.data()), narrow.size());
+}
+}  // namespace win32

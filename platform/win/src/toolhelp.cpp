@@ -39,14 +39,7 @@ std::vector<Entry>& hosted() {
 // Above the kernel's largest pid, so hosted ids never meet real ones.
 DWORD nextHostedId = 0x40000000u;
 
-std::wstring wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
-  w.resize(static_cast<size_t>(n - 1));
-  return w;
-}
+std::wstring wide(const std::string& s) { return win32::WideFromUtf8(s); }
 
 // The whole file, or what could be read of it. Plain reads: a process that
 // ends while its /proc files are read makes them fail with ESRCH, on which

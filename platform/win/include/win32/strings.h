@@ -1,5 +1,7 @@
 // Code-page conversions. Every code page here is UTF-8.
 #pragma once
+#include <string>
+
 #include "win32/types.h"
 
 #define CP_ACP 0u
@@ -13,3 +15,9 @@ WIN32_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int 
                                   int narrowSize, LPCSTR defaultChar, BOOL* usedDefault);
 WIN32_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR narrow, int narrowLength, LPWSTR wide,
                                   int wideSize);
+
+namespace win32 {
+// The same conversions for whole strings, for the stand-ins' own use.
+WIN32_API std::string Utf8FromWide(const std::wstring& wide);
+WIN32_API std::wstring WideFromUtf8(const std::string& narrow);
+}  // namespace win32
