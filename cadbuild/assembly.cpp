@@ -143,14 +143,9 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
 
 bool swCOMFun0::swGearAssCreate() {
   CoInitialize(nullptr);
-  CComPtr<IModelDoc2> doc;
-  CComPtr<IModelDocExtension> ext;
-  CComPtr<IModelView> view;
-  CComPtr<IFeature> feature;
-  CComPtr<ISketchManager> sketchManager;
-  CComPtr<ISketchSegment> segment;
-  bool made = swCreateAssemblyFile(doc, ext, view, feature);
-  swReturn(doc, ext, view, feature, sketchManager, segment, false, true, true);
+  StageInterfaces s;
+  bool made = swCreateAssemblyFile(s.doc, s.ext, s.view, s.feature);
+  swReturn(s.doc, s.ext, s.view, s.feature, s.sketchManager, s.segment, false, true, true);
   return made;
 }
 

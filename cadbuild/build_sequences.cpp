@@ -10,16 +10,6 @@ namespace OVLib {
 namespace {
 constexpr DWORD kSettleBeforeSaveMs = 2000;
 
-// The six interfaces one stage works with.
-struct StageInterfaces {
-  CComPtr<IModelDoc2> doc;
-  CComPtr<IModelDocExtension> ext;
-  CComPtr<IModelView> view;
-  CComPtr<IFeature> feature;
-  CComPtr<ISketchManager> sketchManager;
-  CComPtr<ISketchSegment> segment;
-};
-
 bool endPartStage(swCOMFun0& o, StageInterfaces& s, bool ok) {
   if (ok) Sleep(kSettleBeforeSaveMs);
   o.swReturn(s.doc, s.ext, s.view, s.feature, s.sketchManager, s.segment, ok, true, false);

@@ -35,6 +35,16 @@ VARIANT_BOOL SelectById(IModelDocExtension* ext, const wchar_t* name, const wcha
 
 inline void ClearSelection(IModelDoc2* doc) { doc->ClearSelection2(VARIANT_TRUE); }
 
+// The six interfaces one build stage works with, all null at its start.
+struct StageInterfaces {
+  CComPtr<IModelDoc2> doc;
+  CComPtr<IModelDocExtension> ext;
+  CComPtr<IModelView> view;
+  CComPtr<IFeature> feature;
+  CComPtr<ISketchManager> sketchManager;
+  CComPtr<ISketchSegment> segment;
+};
+
 }  // namespace OVLib
 
 #include "OVL_list.h"
@@ -42,6 +52,11 @@ inline void ClearSelection(IModelDoc2* doc) { doc->ClearSelection2(VARIANT_TRUE)
 namespace OVLib {
 
 class swCOMFun0;
+
+// A reference axis where two planes meet, named at once and hidden; true
+// when the named axis could be selected afterwards.
+bool InsertNamedAxis(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IModelDocExtension* ext, const wchar_t* plane1,
+                     const wchar_t* plane2, const wchar_t* name, CComPtr<IFeature>& feature);
 
 // How a named curve ends: the tooth's flank and fillet with the part's
 // rebuild, every other curve plainly (clear, select, hide, clear).

@@ -15,17 +15,7 @@ constexpr LONG kPreferenceTooth = 3;
 bool swCOMFun0::swInsertPlane(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature) {
   CComPtr<IModelDocExtension> ext;
   doc->get_Extension(&ext);
-  ClearSelection(doc);
-  SelectById(ext, kFrontPlane, swSelDATUMPLANES, true);
-  SelectById(ext, kRightPlane, swSelDATUMPLANES, true);
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  doc->InsertAxis2(VARIANT_TRUE, &ok);
-  ClearSelection(doc);
-  feature = Fun_FeatureList(doc, L"Axis0", nullptr);
-  ClearSelection(doc);
-  SelectById(ext, L"Axis0", swSelDATUMAXES);
-  doc->HideSelectedRefGeometry();
-  ClearSelection(doc);
+  InsertNamedAxis(*this, doc, ext, kFrontPlane, kRightPlane, L"Axis0", feature);
 
   SelectById(ext, L"Axis0", swSelDATUMAXES, true, 0);
   SelectById(ext, kFrontPlane, swSelDATUMPLANES, true, 1);

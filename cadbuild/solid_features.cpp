@@ -161,23 +161,29 @@ bool swCOMFun0::swDf_Extrusion(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&) {
   return made;
 }
 
-bool swCOMFun0::swInsertAxis(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature) {
-  CComPtr<IModelDocExtension> ext;
-  doc->get_Extension(&ext);
+bool InsertNamedAxis(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IModelDocExtension* ext, const wchar_t* plane1,
+                     const wchar_t* plane2, const wchar_t* name, CComPtr<IFeature>& feature) {
   ClearSelection(doc);
-  SelectById(ext, kTopPlane, swSelDATUMPLANES, true);
-  SelectById(ext, kRightPlane, swSelDATUMPLANES, true);
+  SelectById(ext, plane1, swSelDATUMPLANES, true);
+  SelectById(ext, plane2, swSelDATUMPLANES, true);
   VARIANT_BOOL ok = VARIANT_FALSE;
   doc->InsertAxis2(VARIANT_TRUE, &ok);
   ClearSelection(doc);
-  feature = Fun_FeatureList(doc, L"Axis1", nullptr);
+  feature = o.Fun_FeatureList(doc, name, nullptr);
   ClearSelection(doc);
-  VARIANT_BOOL found = SelectById(ext, L"Axis1", swSelDATUMAXES);
+  const VARIANT_BOOL found = SelectById(ext, name, swSelDATUMAXES);
   doc->HideSelectedRefGeometry();
   ClearSelection(doc);
-  ClearSelection(doc);
-  ClearSelection(doc);
   return found != VARIANT_FALSE;
+}
+
+bool swCOMFun0::swInsertAxis(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>& feature) {
+  CComPtr<IModelDocExtension> ext;
+  doc->get_Extension(&ext);
+  const bool found = InsertNamedAxis(*this, doc, ext, kTopPlane, kRightPlane, L"Axis1", feature);
+  ClearSelection(doc);
+  ClearSelection(doc);
+  return found;
 }
 
 bool swCOMFun0::PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeature) {
