@@ -15,17 +15,12 @@
 #include "win32/messagebox.h"
 #include "win32/messages.h"
 #include "win32/process.h"
+#include "win32/strings.h"
 #include "win32/threads.h"
 
 namespace cadbuild_test {
 
-inline std::string narrow(const std::wstring& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
-  s.resize(s.size() - 1);
-  return s;
-}
+inline std::string narrow(const std::wstring& w) { return win32::Utf8FromWide(w); }
 
 // The application the way a client reaches it; the test's own reference.
 inline CComPtr<ISldWorks> attach(int version) {
