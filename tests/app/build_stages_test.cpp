@@ -108,10 +108,9 @@ TEST_F(BuildStages, WithoutAReachableCadProgramTheBuildEndsAndTheFormIsEnabledAg
   wnd->record = false;
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
-  for (int i = 0; i < 200 && !wnd->Find(L"VL_Left")->IsEnabled(); ++i) {
-    skintest::ProcessEvents();
-    if (!wnd->Find(L"VL_Left")->IsEnabled()) win32::WaitForRunningThreads(50);
-  }
+  // The stage's worker posts its message before it ends.
+  win32::WaitForRunningThreads(INFINITE);
+  skintest::ProcessEvents();
   EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
   EXPECT_EQ(wnd->stages.size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "DrawCurveUI.h"
 #include "SplashWnd.h"
 #include "skin_test_support.h"
+#include "win32/clock.h"
 
 namespace {
 // The animation control, recording the frame index of each of its paints.
@@ -25,8 +26,6 @@ class TestSplash : public CSplashWnd {
     return CSplashWnd::CreateControl(pstrClass);
   }
   RecordingCurve* Curve() const { return static_cast<RecordingCurve*>(m_pDrawCurve); }
-  // A tick as the timer delivers it: through the window's message queue.
-  void PostTick() { PostMessageW(m_hWnd, WM_TIMER, kTimerId, 0); }
   HWND CreateSplash() {
     return Create(nullptr, L"SplashWnd", 0x10CF0000, 0x80, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, nullptr);
@@ -50,6 +49,14 @@ class Splash : public ::testing::Test {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     delete splash;
   }
+  // Lets the test clock run on by ms and the window handle what came due.
+  void Elapse(DWORD ms) {
+    win32::AdvanceTestClock(ms);
+    skintest::ProcessEvents();
+  }
+  // Time stands still unless a test moves it, so the window's 40 ms timer
+  // fires exactly when a test says, however busy the machine is.
+  win32::TestClockScope clock;
   TestSplash* splash = nullptr;
   HWND hwnd = nullptr;
 };
@@ -84,40 +91,49 @@ TEST_F(Splash, TheTickCountPicksTheSampleGearAndThePenColour) {
   }
 }
 
-TEST_F(Splash, EachTickShowsOneMoreFrameAndTheHundredAndFourthCloses) {
-  for (int i = 0; i < 103; ++i) splash->Tick();
-  skintest::ProcessEvents();
-  ASSERT_TRUE(IsWindow(hwnd));
-  EXPECT_EQ(splash->DrawCurve()->GetFrameIndex(), 102) << "the last frame index shown";
-  EXPECT_EQ(splash->FrameCounter(), 103);
-  EXPECT_TRUE(splash->Manager().SaveSnapshot(L"gearapp_splash_all_frames.png"));
-  EXPECT_EQ(win32::MillisecondsUntilNextTimer() >= 0, true) << "the timer is armed again";
-
-  splash->Tick();
-  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), -1) << "no further tick";
-  skintest::ProcessEvents();
-  EXPECT_FALSE(IsWindow(hwnd));
+TEST_F(Splash, NothingMovesUntilTheFirstFortyMilliseconds) {
+  Elapse(39);
+  EXPECT_EQ(splash->FrameCounter(), 0);
+  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), 1);
+  Elapse(1);
+  EXPECT_EQ(splash->FrameCounter(), 1);
+  EXPECT_EQ(splash->DrawCurve()->GetFrameIndex(), 0);
+  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), 40) << "re-armed for the next frame";
 }
 
-TEST_F(Splash, TheLastPaintShowsFrameIndex102AndTheClosingTickPaintsNothing) {
+TEST_F(Splash, EachTickShowsOneMoreFrameAndTheHundredAndFourthCloses) {
   for (int i = 0; i < 103; ++i) {
-    splash->PostTick();
-    skintest::ProcessEvents();
+    const size_t before = splash->Curve()->paintedIndices.size();
+    Elapse(40);
+    ASSERT_EQ(splash->FrameCounter(), i + 1);
+    ASSERT_EQ(splash->DrawCurve()->GetFrameIndex(), i);
+    ASSERT_EQ(splash->Curve()->paintedIndices.size(), before + 1) << "tick " << i;
+    ASSERT_EQ(splash->Curve()->paintedIndices.back(), i) << "tick " << i;
   }
   ASSERT_TRUE(IsWindow(hwnd));
-  ASSERT_FALSE(splash->Curve()->paintedIndices.empty());
-  EXPECT_EQ(splash->Curve()->paintedIndices.back(), 102);
-  const size_t paints = splash->Curve()->paintedIndices.size();
+  EXPECT_TRUE(splash->Manager().SaveSnapshot(L"gearapp_splash_all_frames.png"));
+  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), 40) << "the timer is armed again";
 
-  splash->PostTick();
-  skintest::ProcessEvents();
+  const size_t paints = splash->Curve()->paintedIndices.size();
+  Elapse(40);
   EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), -1) << "no further tick";
   EXPECT_EQ(splash->Curve()->paintedIndices.size(), paints) << "the closing tick's frame is never painted";
+}
+
+TEST_F(Splash, ALateTickStretchesThePeriodInsteadOfPilingUp) {
+  Elapse(400);  // ten periods at once, as on a machine that stalled
+  EXPECT_EQ(splash->FrameCounter(), 1);
+  Elapse(39);
+  EXPECT_EQ(splash->FrameCounter(), 1);
+  Elapse(1);
+  EXPECT_EQ(splash->FrameCounter(), 2);
 }
 
 TEST_F(Splash, OtherTimersAreHandledButAdvanceNothing) {
   splash->Tick(7);
   EXPECT_EQ(splash->FrameCounter(), 0);
+  EXPECT_EQ(win32::MillisecondsUntilNextTimer(), 40) << "the frame timer is untouched";
   splash->Tick();
   EXPECT_EQ(splash->FrameCounter(), 1);
   EXPECT_EQ(splash->DrawCurve()->GetFrameIndex(), 0);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "win32/clock.h"
 
 #include "win32/handleapi.h"
 #include "win32/threads.h"
@@ -70,13 +73,27 @@ TEST(Threads, RefusesWhatItCannotStart) {
 }
 
 TEST(Time, SleepScaleAndTickCount) {
+  win32::TestClockScope clock;
   double old = win32::SetSleepScaleForTest(0);
   EXPECT_EQ(old, 1.0);
   DWORD t0 = GetTickCount();
-  Sleep(60000);  // scaled to nothing
-  DWORD t1 = GetTickCount();
-  EXPECT_LT(t1 - t0, 60000u);
+  Sleep(60000);  // scaled to nothing: returns although the clock stands still
+  EXPECT_EQ(GetTickCount(), t0);
   EXPECT_EQ(win32::SetSleepScaleForTest(-3), 0.0);  // negative counts as 0
+
+  // Half scale: a 600 ms sleep ends when the clock has moved 300 ms.
+  win32::SetSleepScaleForTest(0.5);
+  std::atomic<bool> woke{false};
+  std::thread sleeper([&] {
+    Sleep(600);
+    woke = true;
+  });
+  while (win32::ThreadsWaitingForClock() == 0) std::this_thread::yield();
+  win32::AdvanceTestClock(299);
+  EXPECT_FALSE(woke);
+  win32::AdvanceTestClock(1);
+  sleeper.join();
+  EXPECT_TRUE(woke);
   win32::SetSleepScaleForTest(1);
 }
 }  // namespace

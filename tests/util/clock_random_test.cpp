@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "OVLibFile.h"
+#include "win32/clock.h"
 #include "win32/process.h"
 
 namespace {
@@ -24,6 +25,13 @@ TEST(Stopwatch, MeasuresFromTheLastStart) {
   const long ended = win32::ProcessClockMs();
   EXPECT_GE(seconds, 0.0);
   EXPECT_LE(seconds, (ended - started) / 1000.0);
+}
+
+TEST(Stopwatch, CountsTheSecondsTheClockMoved) {
+  win32::TestClockScope clock;
+  OVLib::OV_clockStart();
+  win32::AdvanceTestClock(1500);
+  EXPECT_EQ(OVLib::OV_clockEnd(), 1.5);
 }
 
 TEST(Random, LiesInTheHalfOpenRangeInSteps) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "win32/clock.h"
 #include "win32/messages.h"
 
 namespace DuiLib::detail {
@@ -55,7 +56,8 @@ class Pump : public QObject {
       }
     }
     long ms = win32::MillisecondsUntilNextTimer();
-    if (ms < 0) m_timer.stop();
+    // A test clock moves only when the test says; its move wakes the pump.
+    if (ms < 0 || (ms > 0 && win32::TestClockInUse())) m_timer.stop();
     else m_timer.start(static_cast<int>(ms));
   }
 

@@ -11,17 +11,18 @@
 #include <thread>
 #include <vector>
 
+#include "win32/clock.h"
 #include "window_attributes.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using TimePoint = win32::ClockDuration;  // a reading of the stand-in's clock
 
 struct Timer {
   HWND hwnd;
   UINT_PTR id;
   UINT elapse;
   TIMERPROC proc;
-  Clock::time_point due;
+  TimePoint due;
 };
 
 // One per thread that owns windows or pumps messages. Shared with the
@@ -55,14 +56,38 @@ UINT_PTR nextThreadTimerId = 0x7F00;
 // stopped reading.
 constexpr size_t kPostedMessageLimit = 10000;
 
-std::shared_ptr<ThreadQueue>& currentQueue() {
-  thread_local std::shared_ptr<ThreadQueue> q = std::make_shared<ThreadQueue>();
+void wakeAllQueues();
+
+// Every queue that exists, so a jump of the clock can make each look at its
+// timers again. Never destroyed: threads may post while statics go at exit.
+struct QueueList {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<ThreadQueue>> queues;
+  QueueList() { win32::AddClockListener(wakeAllQueues); }
+};
+QueueList& allQueues() {
+  static QueueList* list = new QueueList;
+  return *list;
+}
+
+std::shared_ptr<ThreadQueue> newQueue() {
+  auto q = std::make_shared<ThreadQueue>();
+  QueueList& list = allQueues();
+  std::lock_guard<std::mutex> lock(list.mutex);
+  std::erase_if(list.queues, [](const std::weak_ptr<ThreadQueue>& w) { return w.expired(); });
+  list.queues.push_back(q);
   return q;
 }
 
+std::shared_ptr<ThreadQueue>& currentQueue() {
+  thread_local std::shared_ptr<ThreadQueue> q = newQueue();
+  return q;
+}
+
+TimePoint clockNow() { return win32::ClockNow(); }
+
 DWORD nowMs() {
-  return static_cast<DWORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(clockNow()).count());
 }
 
 bool lookup(HWND hwnd, Target& out) {
@@ -78,6 +103,20 @@ void wake(ThreadQueue& q, std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   q.ready.notify_all();
   if (hook) hook();
+}
+
+void wakeAllQueues() {
+  std::vector<std::shared_ptr<ThreadQueue>> live;
+  {
+    QueueList& list = allQueues();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    for (auto& w : list.queues)
+      if (auto q = w.lock()) live.push_back(std::move(q));
+  }
+  for (auto& q : live) {
+    std::unique_lock<std::mutex> lock(q->mutex);
+    wake(*q, lock);
+  }
 }
 
 bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
@@ -102,7 +141,7 @@ bool take(ThreadQueue& q, MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
   if (lo != 0 || hi != 0) {
     if (WM_TIMER < lo || WM_TIMER > hi) return false;
   }
-  auto now = Clock::now();
+  auto now = clockNow();
   Timer* earliest = nullptr;
   for (Timer& t : q.timers) {
     if (hwnd && t.hwnd != hwnd) continue;
@@ -158,8 +197,10 @@ long MillisecondsUntilNextTimer() {
   if (q.timers.empty()) return -1;
   auto due = std::min_element(q.timers.begin(), q.timers.end(),
                               [](const Timer& a, const Timer& b) { return a.due < b.due; })->due;
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
-  return left > 0 ? static_cast<long>(left) : 0;
+  auto left = due - clockNow();
+  if (left <= TimePoint::zero()) return 0;
+  // Rounded up, so that a wait of this length finds the timer due.
+  return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 }  // namespace win32
 
@@ -196,7 +237,9 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     } else {
       auto due = std::min_element(q.timers.begin(), q.timers.end(),
                                   [](const Timer& a, const Timer& b) { return a.due < b.due; })->due;
-      q.ready.wait_until(lock, due);
+      auto left = due - clockNow();
+      if (win32::TestClockInUse()) q.ready.wait(lock);  // the clock's listener wakes it
+      else if (left > TimePoint::zero()) q.ready.wait_for(lock, left);
     }
   }
 }
@@ -239,7 +282,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (elapse < 10) elapse = 10;  // the shortest period Windows gives, too
   std::unique_lock<std::mutex> lock(q->mutex);
   if (!hwnd) id = ++nextThreadTimerId;
-  auto due = Clock::now() + std::chrono::milliseconds(elapse);
+  auto due = clockNow() + std::chrono::milliseconds(elapse);
   auto it = std::find_if(q->timers.begin(), q->timers.end(),
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it != q->timers.end()) {

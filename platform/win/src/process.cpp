@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "win32/clock.h"
 #include "win32/strings.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::wstring& overridePath() {
   return p;
 }
 
-const auto processStart = std::chrono::steady_clock::now();
+const win32::ClockDuration processStart = win32::ClockNow();
 
 std::string readExeLink() {
   std::string buf(4096, '\0');
@@ -73,6 +74,6 @@ void SetModuleFileNameForTest(const std::wstring& path) {
 
 long ProcessClockMs() {
   using namespace std::chrono;
-  return static_cast<long>(duration_cast<milliseconds>(steady_clock::now() - processStart).count());
+  return static_cast<long>(duration_cast<milliseconds>(ClockNow() - processStart).count());
 }
 }  // namespace win32

@@ -9,11 +9,20 @@
 #include <thread>
 
 #include "kernel_objects.h"
+#include "win32/clock.h"
 
 namespace {
-std::mutex runningMutex;
-std::condition_variable runningChanged;
-int running = 0;
+// The count of running workers. Never destroyed: a worker may finish while
+// the main thread, done waiting, already runs the static destructors.
+struct RunningWorkers {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+RunningWorkers& workers() {
+  static RunningWorkers* w = new RunningWorkers;
+  return *w;
+}
 std::atomic<DWORD> nextThreadId{1};
 std::atomic<double> sleepScale{1.0};
 thread_local DWORD currentThreadId = 0;
@@ -38,8 +47,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
   auto state = std::make_shared<ThreadState>();
   DWORD id = nextThreadId.fetch_add(1);
   {
-    std::lock_guard<std::mutex> lock(runningMutex);
-    ++running;
+    std::lock_guard<std::mutex> lock(workers().mutex);
+    ++workers().count;
   }
   try {
     std::thread([start, parameter, state, id] {
@@ -48,17 +57,17 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
       {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->finished = true;
+        state->done.notify_all();
       }
-      state->done.notify_all();
-      {
-        std::lock_guard<std::mutex> lock(runningMutex);
-        --running;
-      }
-      runningChanged.notify_all();
+      // Notified under the lock: once a waiter sees the count drop it may
+      // go on to end the process.
+      std::lock_guard<std::mutex> lock(workers().mutex);
+      --workers().count;
+      workers().changed.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    std::lock_guard<std::mutex> lock(runningMutex);
-    --running;
+    std::lock_guard<std::mutex> lock(workers().mutex);
+    --workers().count;
     return nullptr;
   }
   if (threadId) *threadId = id;
@@ -86,28 +95,31 @@ DWORD GetCurrentThreadId() {
 
 void Sleep(DWORD milliseconds) {
   double ms = static_cast<double>(milliseconds) * sleepScale.load();
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+  if (!(ms > 0)) return;
+  auto length = std::chrono::duration_cast<win32::ClockDuration>(std::chrono::duration<double, std::milli>(ms));
+  win32::WaitForClock(win32::ClockNow() + length);
 }
 
 DWORD GetTickCount() {
   using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  auto ms = duration_cast<milliseconds>(win32::ClockNow()).count();
   return static_cast<DWORD>(static_cast<unsigned long long>(ms) & 0xFFFFFFFFull);
 }
 
 namespace win32 {
 int RunningThreadCount() {
-  std::lock_guard<std::mutex> lock(runningMutex);
-  return running;
+  std::lock_guard<std::mutex> lock(workers().mutex);
+  return workers().count;
 }
 
 bool WaitForRunningThreads(DWORD milliseconds) {
-  std::unique_lock<std::mutex> lock(runningMutex);
+  RunningWorkers& w = workers();
+  std::unique_lock<std::mutex> lock(w.mutex);
   if (milliseconds == INFINITE) {
-    runningChanged.wait(lock, [] { return running == 0; });
+    w.changed.wait(lock, [&] { return w.count == 0; });
     return true;
   }
-  return runningChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return running == 0; });
+  return w.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return w.count == 0; });
 }
 
 double SetSleepScaleForTest(double factor) {

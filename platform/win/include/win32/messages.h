@@ -104,7 +104,7 @@ WIN32_API HWND RegisterMessageTarget(MessageProc proc);
 WIN32_API BOOL UnregisterMessageTarget(HWND hwnd);
 
 // Called, from whichever thread posts, each time a message is queued for the
-// calling thread or one of its timers is set. The hook must only schedule a
+// calling thread or one of its timers is set, and when the clock jumps. The hook must only schedule a
 // wake-up; it must not take messages itself. An empty hook removes it.
 WIN32_API void SetMessageWakeHook(std::function<void()> hook);
 // Milliseconds until the calling thread's next timer is due (0 when one is
