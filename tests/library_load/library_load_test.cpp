@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 // A second copy of the library, bound to its own symbols, shows what its
 // load and unload do with its own animation list.
 TEST(LibraryLoad, AnimationListIsEmptyAtLoadAndFreedAtUnload) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot load a library bound to its own symbols";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers cannot load a library bound to its own symbols";
 #else
   const fs::path original = fs::read_symlink("/proc/self/exe").parent_path() / "libOrvaskLib_u.so";
   const fs::path folder = fs::path(::testing::TempDir()) / ("orvask_load_" + std::to_string(getpid()));
