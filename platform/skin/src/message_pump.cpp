@@ -106,6 +106,17 @@ bool RunModalLoop(const std::function<bool()>& done) {
   }
 }
 
+void ServeUntil(const std::function<bool()>& done) {
+  const bool quitBefore = quitSeen;
+  QTimer look;
+  look.start(10);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (quitSeen && !quitBefore) {
+    quitSeen = false;
+    PostQuitMessage(static_cast<int>(quitCode));
+  }
+}
+
 void WakeModalLoop() {
   if (hookState) Pump::Wake(*hookState);
 }
