@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "win32/messages.h"
 
@@ -107,6 +109,10 @@ bool RunModalLoop(const std::function<bool()>& done) {
 }
 
 void ServeUntil(const std::function<bool()>& done) {
+  if (!QCoreApplication::instance()) {  // no window system: nothing to serve
+    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return;
+  }
   const bool quitBefore = quitSeen;
   QTimer look;
   look.start(10);
