@@ -68,9 +68,12 @@ CFrameWnd::CFrameWnd()
       m_nTestLineLimit(0) {}
 
 CFrameWnd::~CFrameWnd() {
-  // A build stage's worker uses m_swCOM until it has posted its message;
-  // the object must outlive it.
-  win32::WaitForRunningThreads(INFINITE);
+  // A build stage's worker uses m_swCOM until it has posted its message, so
+  // the object outlives it. The window goes at once (its stage messages
+  // with it, so no further stage starts); meanwhile the UI thread goes on
+  // serving the worker's message boxes and the paints.
+  if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  DuiLib::CPaintManagerUI::MessageLoopUntil([] { return win32::RunningThreadCount() == 0; });
 }
 
 LPCTSTR CFrameWnd::GetWindowClassName() const { return L"Orvask"; }

@@ -1,5 +1,7 @@
 #include "GEditUI.h"
 
+#include <cwchar>
+
 // GCC 12 with the sanitizers reports a false maybe-uninitialized inside
 // std::regex's own std::function members.
 #pragma GCC diagnostic push
@@ -36,7 +38,9 @@ LPVOID CGEditUI::GetInterface(LPCTSTR pstrName) {
 }
 
 void CGEditUI::SetNumberType(int mode) {
-  if (mode >= NUMBER_POSITIVE_INT && mode <= NUMBER_NONNEGATIVE_DECIMAL) m_nNumberType = mode;
+  if (mode < NUMBER_POSITIVE_INT || mode > NUMBER_NONNEGATIVE_DECIMAL) return;
+  m_nNumberType = mode;
+  SetLimitText(kNumberFieldChars);
 }
 
 int CGEditUI::GetNumberType() const { return m_nNumberType; }
@@ -46,6 +50,26 @@ bool CGEditUI::CheckInputChar(wchar_t ch) {
   GetSel(start, end);
   std::wstring candidate = m_text;
   candidate.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), 1, ch);
+  return IsTypingText(candidate);
+}
+
+bool CGEditUI::Paste() {
+  if (m_nNumberType <= 0 || IsReadOnly()) return CRichEditUI::Paste();
+  std::wstring pasted = DuiLib::CPaintManagerUI::GetClipboardText().str();
+  pasted = pasted.substr(0, pasted.find_first_of(L"\r\n"));  // one line, as the field keeps it
+  for (wchar_t& c : pasted)
+    if (c == kIdeographicFullStop) c = L'.';
+  if (pasted.empty()) return false;
+  long start, end;
+  GetSel(start, end);
+  std::wstring candidate = m_text;
+  candidate.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), pasted);
+  if (candidate.size() > static_cast<size_t>(kNumberFieldChars) || !IsTypingText(candidate)) return false;
+  ReplaceSel(pasted.c_str());
+  return true;
+}
+
+bool CGEditUI::IsTypingText(const std::wstring& candidate) {
   bool accepted;
   switch (m_nNumberType) {
     case NUMBER_POSITIVE_INT: accepted = IsPositiveIntInput(candidate.c_str()); break;
@@ -70,6 +94,7 @@ bool CGEditUI::MatchCustomPattern(LPCTSTR text) { return RegexMatchText(m_sCusto
 
 bool CGEditUI::RegexMatchText(const std::string& pattern, LPCTSTR text) {
   // Every code page here is UTF-8; CP_ACP names the ANSI one.
+  if (text && std::wcslen(text) > kRegexTextLimit) return false;
   std::string narrow = WideToMultiByte(text ? text : L"", CP_ACP);
   try {
     return std::regex_match(narrow, std::regex(pattern, std::regex::ECMAScript));

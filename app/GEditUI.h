@@ -7,6 +7,9 @@
 
 #include "duilib/UIlib.h"
 
+// What a number field holds at most; far more than any number of the form.
+constexpr int kNumberFieldChars = 32;
+
 enum NUMBER_TYPE {
   NUMBER_POSITIVE_INT = 1,
   NUMBER_POSITIVE_DECIMAL = 2,
@@ -32,6 +35,9 @@ class CGEditUI : public DuiLib::CRichEditUI {
   // Whether the text with the selection replaced by ch can still become a
   // number of the mode.
   bool CheckInputChar(wchar_t ch);
+  // Pasting passes the same test as typing: a paste that would make the
+  // text one that typing refuses is refused as a whole.
+  bool Paste() override;
 
   bool HasDigit(LPCTSTR text);
   bool IsPositiveIntInput(LPCTSTR text);
@@ -43,7 +49,9 @@ class CGEditUI : public DuiLib::CRichEditUI {
   bool MatchCustomPattern(LPCTSTR text);
 
   // Whole-text ECMAScript match of the text narrowed in the ANSI code page;
-  // a pattern that does not compile matches nothing.
+  // a pattern that does not compile matches nothing, nor does a text longer
+  // than kRegexTextLimit characters (the matcher recurses per character).
+  static constexpr size_t kRegexTextLimit = 1000;
   static bool RegexMatchText(const std::string& pattern, LPCTSTR text);
   static std::string WideToMultiByte(const std::wstring& text, UINT codePage);
 
@@ -51,6 +59,9 @@ class CGEditUI : public DuiLib::CRichEditUI {
   LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
  protected:
+  // The mode's typing test (or the custom pattern's) on a whole candidate.
+  bool IsTypingText(const std::wstring& candidate);
+
   int m_nNumberType;
   DuiLib::CDuiString m_sTextOnFocus;
   DuiLib::CDuiString m_sTextOnBlur;

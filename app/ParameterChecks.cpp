@@ -27,6 +27,9 @@ const wchar_t kFaceWidthMessage[] = L"齿宽——数值范围[0.1,1000]";
 bool IsModuleText(const std::wstring& text) { return OVLib::RunRegexStr(text, kModule); }
 
 bool IsTeethText(const std::wstring& text) {
+  // A whole number only: read as an int, "31.5" would pass as 31 while the
+  // library takes 31.5 teeth.
+  if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
   const int n = StringToNumber<int>(text);
   return n > 2 && n <= 300;
 }

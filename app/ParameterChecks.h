@@ -7,7 +7,7 @@ namespace paramcheck {
 // 0.01 up to 50: 50 with optional zero decimals, 1 to 49 without a leading
 // zero, or 0. followed by a non-zero digit or by 0 and a non-zero digit.
 bool IsModuleText(const std::wstring& text);
-// The text read as an int lies in [3, 300].
+// A whole number (digits only) in [3, 300].
 bool IsTeethText(const std::wstring& text);
 bool IsShiftText(const std::wstring& text);
 bool IsPressureAngleText(const std::wstring& text);

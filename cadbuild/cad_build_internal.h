@@ -11,9 +11,9 @@ inline constexpr LONG kPrefToggles[] = {1, 2, 29};
 inline constexpr LONG kPrefInteger94 = 94;
 inline constexpr LONG kPrefInteger95 = 95;
 
-// Whether the template file exists and could be opened for writing as well
-// as reading (without creating it). A file without any write permission bit
-// counts as read-only even where the process could override the bits.
+// Whether the template file exists, is no folder and can be read (a file
+// without any read permission bit counts as unreadable even where the
+// process could override the bits).
 bool TemplateFileUsable(const wchar_t* path);
 
 // NewDocument with up to 20 tries: a failure code tries again at once, a

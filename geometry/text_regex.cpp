@@ -7,6 +7,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#include <cwchar>
 #include <regex>
 
 #include "OVLibText.h"
@@ -17,6 +18,7 @@ namespace OVLib {
 bool RunRegexStr(const std::wstring& text, const std::string& pattern) {
   if (pattern.empty()) return false;
   const std::regex expression(pattern, std::regex::ECMAScript);
+  if (std::wcslen(text.c_str()) > kRegexTextLimit) return false;
   return std::regex_match(acp::FromWide(text.c_str()), expression);
 }
 

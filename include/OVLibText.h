@@ -27,7 +27,10 @@ OVLIB_API void removeTail2(wchar_t* text);
 
 // Whether the whole text (up to its first zero, converted to the ANSI code
 // page) matches pattern in the ECMAScript grammar. An empty pattern never
-// matches; an invalid one throws std::regex_error.
+// matches; an invalid one throws std::regex_error. A text longer than
+// kRegexTextLimit characters never matches: the library's matcher recurses
+// per character and would run out of stack on it.
+inline constexpr std::size_t kRegexTextLimit = 1000;
 OVLIB_API bool RunRegexStr(const std::wstring& text, const std::string& pattern);
 
 // Skips leading characters found anywhere in delimiter, then cuts at each

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need (Debian packages)
-# and the Chinese UTF-8 locale that the narrow text conversions use.
+# Installs what the build, the tests and the program need (Debian packages;
+# the virtual X server, xdotool and ImageMagick for the headless run of
+# scripts/run.sh) and the Chinese UTF-8 locale that the narrow text
+# conversions use.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev nlohmann-json3-dev
   fonts-noto-cjk fontconfig
   locales
+  xvfb xdotool imagemagick
 )
 
 SUDO=""

@@ -1,46 +1,11 @@
 // One click of the build button, with the CAD program running, builds and
 // saves both gear parts and their assembly.
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "app_test_support.h"
-#include "cad/standin.h"
-#include "temp_folder.h"
+#include "running_cad_window.h"
 
 using namespace apptest;
 
 namespace {
-class FullBuild : public MainWindowTest {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder.narrow().empty());
-    previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());  // the assembly is saved under its bare name
-    win32::SetModuleFileNameForTest(folder.wide("gearapp"));
-    win32::SetSleepScaleForTest(0);
-    ASSERT_TRUE(cad::StartApplication(24));
-    MainWindowTest::SetUp();
-    wnd->record = false;
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    cad::StopAllApplications();
-    win32::SetSleepScaleForTest(1);
-    win32::SetModuleFileNameForTest(L"");
-    std::filesystem::current_path(previousFolder);
-  }
-  nlohmann::json saved(const std::string& name) {
-    std::ifstream in(folder.path() / name);
-    return nlohmann::json::parse(in, nullptr, false);
-  }
-  TempFolder folder;
-  std::filesystem::path previousFolder;
-};
+using FullBuild = RunningCadWindow;
 
 bool hasFeature(const nlohmann::json& doc, const std::string& name) {
   if (!doc.is_object() || !doc.contains("features")) return false;
@@ -54,13 +19,8 @@ TEST_F(FullBuild, OneClickSavesBothPartsAndTheAssembly) {
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
   // The stages run on workers; the window starts each next one from its
-  // message. The deadline only keeps a broken build from hanging the suite.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
-  while (!wnd->Find(L"VL_Left")->IsEnabled() && std::chrono::steady_clock::now() < deadline) {
-    skintest::ProcessEvents();
-    win32::WaitForRunningThreads(20);
-  }
-  ASSERT_TRUE(wnd->Find(L"VL_Left")->IsEnabled()) << "the build did not end";
+  // message.
+  ASSERT_TRUE(runUntil([&] { return buildEnded(); })) << "the build did not end";
 
   const nlohmann::json gear1 = saved("高精度齿轮1.SLDPRT");
   const nlohmann::json gear2 = saved("高精度齿轮2.SLDPRT");
@@ -75,4 +35,23 @@ TEST_F(FullBuild, OneClickSavesBothPartsAndTheAssembly) {
       if (f["name"] == "GearCircularPattern") {
         EXPECT_EQ(f["parameters"]["instances"], teeth);
       }
+}
+
+TEST_F(FullBuild, ReadOnlyTemplatesBuildLikeTheUsersOwn) {
+  // A user who does not own the shipped templates may only read them.
+  for (const auto& [preference, shipped, name] :
+       {std::tuple{8L, cad::DefaultPartTemplate(), "part.prtdot"},
+        std::tuple{9L, cad::DefaultAssemblyTemplate(), "assembly.asmdot"}}) {
+    std::filesystem::copy_file(std::filesystem::path(win32::Utf8FromWide(shipped)), folder.path() / name);
+    std::filesystem::permissions(folder.path() / name, std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    setTemplate(preference, folder.wide(name));
+  }
+  skintest::ShownMessageBoxes().clear();
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  ASSERT_TRUE(runUntil([&] { return buildEnded(); })) << "the build did not end";
+  EXPECT_TRUE(skintest::ShownMessageBoxes().empty());
+  for (const char* file : {"高精度齿轮1.SLDPRT", "高精度齿轮2.SLDPRT", "齿轮无侧隙装配体.SLDASM"})
+    EXPECT_TRUE(saved(file).is_object()) << file;
 }

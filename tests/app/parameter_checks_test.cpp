@@ -29,6 +29,9 @@ const TextCase kCases[] = {
     {IsClearanceText, L"0.25", true},    {IsClearanceText, L"1.1", false},   {IsClearanceText, L"0.05", false},
     {IsFaceWidthText, L"1000", true},    {IsFaceWidthText, L"0.1", true},    {IsFaceWidthText, L"999.9", true},
     {IsFaceWidthText, L"1000.5", false}, {IsFaceWidthText, L"0.05", false},
+    // Tooth counts are whole numbers: no point, no trailing letters.
+    {IsTeethText, L"31.5", false},       {IsTeethText, L"31.", false},       {IsTeethText, L"12abc", false},
+    {IsTeethText, L" 31", false},        {IsTeethText, L"", false},          {IsTeethText, L"99999999999", false},
 };
 }  // namespace
 

@@ -62,7 +62,7 @@ TEST_F(PartDocument, ANewPartIsPreparedForModelling) {
 
 struct TemplateCase {
   const char* what;
-  enum Kind { Empty, Missing, ReadOnly, Folder, TooLong } kind;
+  enum Kind { Empty, Missing, Unreadable, Folder, TooLong } kind;
   const std::wstring* message;
 };
 
@@ -75,7 +75,7 @@ TEST_P(UnusableTemplate, IsReportedAndNoDocumentIsMade) {
   switch (GetParam().kind) {
     case TemplateCase::Empty: break;
     case TemplateCase::Missing: path = folder.wide("none.prtdot"); break;
-    case TemplateCase::ReadOnly: path = copyOfTemplate("readonly.prtdot", 0444); break;
+    case TemplateCase::Unreadable: path = copyOfTemplate("unreadable.prtdot", 0200); break;
     case TemplateCase::Folder: path = folder.wide(); break;
     case TemplateCase::TooLong: path = folder.wide() + L"/" + std::wstring(1100, L'a'); break;
   }
@@ -97,15 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableTemplate,
     ::testing::Values(TemplateCase{"Empty", TemplateCase::Empty, &kNoTemplate},
                       TemplateCase{"Missing", TemplateCase::Missing, &kMissingTemplate},
-                      TemplateCase{"ReadOnly", TemplateCase::ReadOnly, &kMissingTemplate},
+                      TemplateCase{"Unreadable", TemplateCase::Unreadable, &kMissingTemplate},
                       TemplateCase{"Folder", TemplateCase::Folder, &kMissingTemplate},
                       TemplateCase{"TooLong", TemplateCase::TooLong, &kMissingTemplate}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(PartDocument, AWritableCopyOfTheTemplateIsUsed) {
-  std::wstring path = copyOfTemplate("own.prtdot", 0644);
-  setTemplate(&path);
-  EXPECT_TRUE(create());
+TEST_F(PartDocument, AReadableTemplateIsUsedWhetherOrNotItMayBeWritten) {
+  // A user who does not own the shipped templates may only read them.
+  for (mode_t mode : {0644, 0444, 0400}) {
+    std::wstring path = copyOfTemplate("own" + std::to_string(mode) + ".prtdot", mode);
+    setTemplate(&path);
+    EXPECT_TRUE(create()) << std::oct << mode;
+    EXPECT_TRUE(doc) << std::oct << mode;
+    doc.Release();
+  }
   EXPECT_TRUE(messages.empty());
 }
 

@@ -75,3 +75,12 @@ TEST(NumberPatterns, WideTextIsNarrowedInTheAnsiCodePageBeforeMatching) {
   EXPECT_FALSE(CGEditUI::RegexMatchText("(", L"x")) << "a broken pattern matches nothing";
   EXPECT_FALSE(CGEditUI::RegexMatchText("\\d", L"12")) << "the whole text must match";
 }
+
+TEST(NumberPatterns, ALongTextMatchesNothingAndNeverCrashes) {
+  CGEditUI edit;
+  const std::wstring limit(CGEditUI::kRegexTextLimit, L'7');
+  EXPECT_TRUE(edit.HasDigit(limit.c_str()));
+  const std::wstring line(100000, L'7');
+  EXPECT_FALSE(edit.HasDigit(line.c_str()));
+  EXPECT_FALSE(edit.IsPositiveIntInput(line.c_str()));
+}

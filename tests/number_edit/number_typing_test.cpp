@@ -112,17 +112,85 @@ TEST_F(NumberTyping, TypingOverASelectionChecksTheResult) {
   EXPECT_EQ(b1->GetText(), L"3.5");
 }
 
-TEST_F(NumberTyping, PastedLettersAreRestoredOnLeavingAndStillReported) {
-  CGEditUI* b1 = field(L"GEditUI_b1", 2, L"10");
-  enter(b1);
-  CPaintManagerUI::SetClipboardText(L"abc");
+namespace {
+// Ctrl+V into the focused field, as the keyboard sends it.
+void pasteWithKeys(HWND hwnd, LPCTSTR clipboard) {
+  CPaintManagerUI::SetClipboardText(clipboard);
   SendMessageW(hwnd, WM_KEYDOWN, VK_CONTROL, 1);
   skintest::PressKey(hwnd, 'V');
   SendMessageW(hwnd, WM_KEYUP, VK_CONTROL, 1);
-  EXPECT_EQ(b1->GetText(), L"10abc") << "pasting is not filtered";
+}
+}  // namespace
+
+TEST_F(NumberTyping, APasteIsTakenOnlyWhenTypingCouldHaveMadeTheSameText) {
+  // Each field holds `before` with the caret at its end, or all of it
+  // selected; the clipboard's text replaces the selection.
+  struct Row {
+    LPCTSTR name;
+    int mode;
+    LPCTSTR before;
+    bool selectAll;
+    LPCTSTR pasted;
+    LPCTSTR after;
+  } rows[] = {
+      {L"GEditUI_z1", 1, L"31", true, L"31.5", L"31"},   // a decimal into a tooth count
+      {L"GEditUI_z1", 1, L"31", true, L"12abc", L"31"},  // letters after digits
+      {L"GEditUI_z1", 1, L"31", true, L"-4", L"31"},
+      {L"GEditUI_z1", 1, L"3", false, L"1", L"31"},
+      {L"GEditUI_z1", 1, L"31", true, L"53", L"53"},
+      {L"GEditUI_b1", 2, L"10", false, L"abc", L"10"},
+      {L"GEditUI_b1", 2, L"10", false, L".25", L"10.25"},
+      {L"GEditUI_b1", 2, L"10", true, L"1e3", L"10"},
+      {L"GEditUI_b1", 2, L"10", true, L"7\r\n8", L"7"},  // the first line only, as the field keeps it
+      {L"GEditUI_x1", 4, L"0.2", true, L"-0.3", L"-0.3"},
+      {L"GEditUI_x1", 4, L"0.2", true, L"--1", L"0.2"},
+      {L"GEditUI_m1", 5, L"2.1", true, L"2\u30025", L"2.5"},  // the Chinese full stop, as typed
+      {L"GEditUI_m1", 5, L"2.1", true, L"00", L"2.1"},
+  };
+  for (const Row& r : rows) {
+    CGEditUI* edit = field(r.name, r.mode, r.before);
+    enter(edit);
+    if (r.selectAll) edit->SetSelAll();
+    pasteWithKeys(hwnd, r.pasted);
+    EXPECT_EQ(edit->GetText(), r.after) << r.name << " pasted " << testing::PrintToString(std::wstring(r.pasted));
+    leave();
+  }
+}
+
+TEST_F(NumberTyping, ARefusedPasteChangesNothingAndReportsNothing) {
+  CGEditUI* z1 = field(L"GEditUI_z1", 1, L"31");
+  enter(z1);
+  pasteWithKeys(hwnd, L"abc");
+  EXPECT_EQ(z1->GetText(), L"31");
   leave();
+  EXPECT_EQ(textChangedFrom(z1), 0);
+}
+
+TEST_F(NumberTyping, ANumberFieldHoldsABoundedNumberOfCharacters) {
+  // A 100,000-character line of digits would make a valid tooth count text
+  // if the field took it; it does not, and typing stops at the same bound.
+  CGEditUI* z1 = field(L"GEditUI_z1", 1, L"");
+  enter(z1);
+  const std::wstring line(100000, L'7');
+  pasteWithKeys(hwnd, line.c_str());
+  EXPECT_EQ(z1->GetText(), L"");
+  skintest::Type(hwnd, std::wstring(kNumberFieldChars + 5, L'1'));
+  EXPECT_EQ(z1->GetText(), std::wstring(kNumberFieldChars, L'1'));
+  leave();
+  EXPECT_EQ(z1->GetText(), std::wstring(kNumberFieldChars, L'1'));
+
+  CGEditUI* b1 = field(L"GEditUI_b1", 2, L"10");
+  enter(b1);
+  pasteWithKeys(hwnd, (L"1." + line).c_str());
   EXPECT_EQ(b1->GetText(), L"10");
-  EXPECT_EQ(textChangedFrom(b1), 1);
+  leave();
+}
+
+TEST_F(NumberTyping, AFieldWithoutNumberModeTakesAnyPaste) {
+  CGEditUI* edit = field(L"GEditUI_b1", -1, L"");
+  enter(edit);
+  pasteWithKeys(hwnd, L"ab");
+  EXPECT_EQ(edit->GetText(), L"ab");
 }
 
 TEST_F(NumberTyping, LeavingAnUnchangedFieldSendsNothing) {

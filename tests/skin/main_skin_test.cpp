@@ -145,3 +145,29 @@ TEST_F(MainSkin, TheContactRatiosCarryNoUnit) {
       EXPECT_NE(std::wstring(row->GetItemAt(i)->GetText().GetData()), L"mm") << name;
   }
 }
+
+namespace {
+// Every label, text and button of the tree below root that shows a text.
+void collectLabels(CControlUI* root, std::vector<CLabelUI*>& out) {
+  if (auto* label = static_cast<CLabelUI*>(root->GetInterface(L"Label")))
+    if (!label->GetText().IsEmpty()) out.push_back(label);
+  if (auto* container = static_cast<CContainerUI*>(root->GetInterface(L"Container")))
+    for (int i = 0; i < container->GetCount(); ++i) collectLabels(container->GetItemAt(i), out);
+}
+}  // namespace
+
+TEST_F(MainSkin, EveryLabelHoldsItsWholeText) {
+  // With the tip panel shown, so that its labels are laid out too.
+  window.Find(L"tipxml")->SetVisible(true);
+  window.Manager().UpdateLayout();
+  std::vector<CLabelUI*> labels;
+  collectLabels(window.Manager().GetRoot(), labels);
+  ASSERT_GT(labels.size(), 60u);
+  for (CLabelUI* label : labels) {
+    const RECT& pos = label->GetPos();
+    const RECT pad = label->GetTextPadding();
+    const int room = width(pos) - pad.left - pad.right;
+    const SIZE text = CRenderEngine::GetTextSize(nullptr, &window.Manager(), label->GetText(), label->GetFont(), 0);
+    EXPECT_LE(text.cx, room) << testing::PrintToString(std::wstring(label->GetText().GetData()));
+  }
+}

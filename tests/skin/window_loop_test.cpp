@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "skin_test_support.h"
@@ -129,5 +131,38 @@ TEST(WindowLoop, TheToolkitShowsAMessageBoxAsARealModalBox) {
   QTimer::singleShot(0, answer);
   EXPECT_EQ(MessageBoxW(nullptr, L"继续吗？", L"提问", MB_YESNO), IDNO);
   EXPECT_EQ(shownText, QStringLiteral("继续吗？"));
+  skintest::UseRecordingMessageBoxes();
+}
+
+TEST(WindowLoop, AMessageBoxAskedForOnAnotherThreadIsShownByTheGuiThreadAndAnswersThatThread) {
+  CPaintManagerUI::SetInstance(nullptr);  // its own presenter again
+  struct Row {
+    UINT type;
+    QMessageBox::StandardButton pressed;
+    int answer;
+  } rows[] = {{MB_OK, QMessageBox::Ok, IDOK},
+              {MB_YESNO, QMessageBox::No, IDNO},
+              {MB_YESNO, QMessageBox::Yes, IDYES},
+              {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL}};
+  for (const Row& r : rows) {
+    std::atomic<int> answer{0};
+    std::thread worker([&] { answer = MessageBoxW(nullptr, L"模板不存在！", nullptr, r.type); });
+    // The deadline only keeps a lost box from hanging the suite.
+    QMessageBox* box = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!box && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(box, nullptr) << "no box was shown";
+    EXPECT_EQ(box->thread(), QApplication::instance()->thread());
+    EXPECT_EQ(box->text(), QStringLiteral("模板不存在！"));
+    EXPECT_EQ(answer.load(), 0) << "the asking thread waits";
+    box->button(r.pressed)->click();
+    worker.join();
+    EXPECT_EQ(answer.load(), r.answer) << r.type;
+    skintest::ProcessEvents();  // the closed box goes away
+  }
   skintest::UseRecordingMessageBoxes();
 }

@@ -39,6 +39,22 @@ TEST(RunRegexStr, StopsAtTheFirstZeroCharacter) {
   EXPECT_TRUE(OVLib::RunRegexStr(text, "[0-9]+"));
 }
 
+TEST(RunRegexStr, ATextAboveTheLimitNeverMatchesAndNeverCrashes) {
+  // The form's focus-loss pattern: the library's matcher recurses per
+  // character and would overflow the stack on tens of thousands.
+  const std::string anyDigit = "^.*\\d+.*$";
+  EXPECT_TRUE(OVLib::RunRegexStr(std::wstring(OVLib::kRegexTextLimit, L'7'), anyDigit));
+  EXPECT_FALSE(OVLib::RunRegexStr(std::wstring(OVLib::kRegexTextLimit + 1, L'7'), anyDigit));
+  EXPECT_FALSE(OVLib::RunRegexStr(std::wstring(100000, L'7'), anyDigit));
+  EXPECT_FALSE(OVLib::RunRegexStr(std::wstring(100000, L'7'), "[0-9]+"));
+  // The limit counts up to the first zero, like the match itself.
+  std::wstring shortThenLong = L"12";
+  shortThenLong.push_back(L'\0');
+  shortThenLong += std::wstring(100000, L'a');
+  EXPECT_TRUE(OVLib::RunRegexStr(shortThenLong, "[0-9]+"));
+  EXPECT_THROW(OVLib::RunRegexStr(std::wstring(100000, L'7'), "[0-9"), std::regex_error);
+}
+
 TEST(RunRegexStr, InvalidPatternThrows) { EXPECT_THROW(OVLib::RunRegexStr(L"1", "[0-9"), std::regex_error); }
 
 }  // namespace

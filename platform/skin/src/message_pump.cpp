@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "win32/clock.h"
 #include "win32/messages.h"
@@ -105,6 +107,21 @@ bool RunModalLoop(const std::function<bool()>& done) {
     }
     if (done()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+void ServeUntil(const std::function<bool()>& done) {
+  if (!QCoreApplication::instance()) {  // no window system: nothing to serve
+    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return;
+  }
+  const bool quitBefore = quitSeen;
+  QTimer look;
+  look.start(10);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (quitSeen && !quitBefore) {
+    quitSeen = false;
+    PostQuitMessage(static_cast<int>(quitCode));
   }
 }
 

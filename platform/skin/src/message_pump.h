@@ -9,6 +9,10 @@ void StopMessagePump();
 // Runs the event loop until done() is true or WM_QUIT arrives; a WM_QUIT is
 // posted again for the loops outside. True when WM_QUIT ended it.
 bool RunModalLoop(const std::function<bool()>& done);
+// Runs the event loop until done() is true, looked at again every few
+// milliseconds even without events. A WM_QUIT does not end it; one that
+// arrives meanwhile is left queued for the loops outside.
+void ServeUntil(const std::function<bool()>& done);
 // Makes the running loop look at its condition again.
 void WakeModalLoop();
 }  // namespace DuiLib::detail

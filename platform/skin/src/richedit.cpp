@@ -47,7 +47,8 @@ UINT CRichEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP 
 
 void CRichEditUI::SetText(LPCTSTR pstrText) {
   m_text = pstrText ? pstrText : L"";
-  m_nCaret = m_nAnchor = static_cast<long>(m_text.size());
+  // A text to be read shows from its start; one to be edited goes on at its end.
+  m_nCaret = m_nAnchor = m_bReadOnly ? 0 : static_cast<long>(m_text.size());
   Invalidate();
 }
 CDuiString CRichEditUI::GetText() const { return CDuiString(m_text); }

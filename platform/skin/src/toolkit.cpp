@@ -2,12 +2,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMessageBox>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include "display_start.h"
 #include "duilib/UIManager.h"
+#include "message_box_presenter.h"
 #include "message_pump.h"
 #include "qt_bridge.h"
 #include "skin_archive.h"
@@ -39,25 +40,6 @@ std::wstring lastFolder(const std::wstring& path) {
   return slash == std::wstring::npos ? p : p.substr(slash + 1);
 }
 
-int presentMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-  QMessageBox box;
-  box.setText(ToQString(text));
-  box.setWindowTitle(ToQString(caption));
-  UINT icon = type & 0xF0u;
-  if (icon == MB_ICONERROR) box.setIcon(QMessageBox::Critical);
-  else if (icon == MB_ICONWARNING) box.setIcon(QMessageBox::Warning);
-  else if (icon == MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
-  UINT buttons = type & 0x0Fu;
-  if (buttons == MB_OKCANCEL) box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-  else if (buttons == MB_YESNO) box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  else box.setStandardButtons(QMessageBox::Ok);
-  switch (box.exec()) {
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return IDOK;
-  }
-}
 }  // namespace
 
 namespace detail {
@@ -93,14 +75,11 @@ void ClearSkinImages() { imageCache.clear(); }
 void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
   instance = hInst;
   if (!QCoreApplication::instance()) {
-    // Without a display the same code runs on Qt's offscreen platform.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ownApplication = new QApplication(appArgc, appArgv);
+    ownApplication = StartApplicationOnDisplay(appArgc, appArgv);
     QApplication::setQuitOnLastWindowClosed(false);
   }
   StartMessagePump();
-  win32::SetMessageBoxPresenter(presentMessageBox);
+  win32::SetMessageBoxPresenter(PresentMessageBox);
   // The blend of msimg32, which controls look up by name.
   win32::RegisterModuleProcedure(L"msimg32.dll", "AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend));
   if (!GetModuleHandleW(L"msimg32.dll")) LoadLibraryW(L"msimg32.dll");
@@ -110,6 +89,7 @@ HINSTANCE CPaintManagerUI::GetInstance() { return instance; }
 HINSTANCE CPaintManagerUI::GetResourceInstance() { return instance; }
 
 void CPaintManagerUI::Term() {
+  AnswerOpenMessageBoxes();
   win32::SetMessageBoxPresenter({});
   StopMessagePump();
   ClearSkinImages();
@@ -154,6 +134,8 @@ bool CPaintManagerUI::LoadSkinFile(LPCTSTR pstrFile, std::string& bytes) {
 void CPaintManagerUI::MessageLoop() {
   RunModalLoop([] { return false; });
 }
+
+void CPaintManagerUI::MessageLoopUntil(const std::function<bool()>& done) { ServeUntil(done); }
 
 void CPaintManagerUI::RegisterControlClass(LPCTSTR pstrKind, ControlCreator creator) {
   if (!pstrKind) return;

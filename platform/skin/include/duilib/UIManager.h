@@ -3,6 +3,7 @@
 // events and notifications, keeps the focus, and runs the modal loops.
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +28,10 @@ class CPaintManagerUI {
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
   // ---- Toolkit setup (the UI thread)
-  // Starts the window system (Qt; its offscreen platform when there is no
-  // display), the graphics layer, the message pump of the calling thread and
-  // the message boxes.
+  // Starts the window system (Qt, on the platform that QT_QPA_PLATFORM
+  // names, else on the display; without a usable display the process ends
+  // with one line and exit code 1), the graphics layer, the message pump of
+  // the calling thread and the message boxes.
   static void SetInstance(HINSTANCE hInst);
   static HINSTANCE GetInstance();
   static HINSTANCE GetResourceInstance();
@@ -46,6 +48,10 @@ class CPaintManagerUI {
   static bool LoadSkinFile(LPCTSTR pstrFile, std::string& bytes);
   // Messages of the calling thread until WM_QUIT (which stays queued).
   static void MessageLoop();
+  // Serves the windows, their paints and the message boxes until done() is
+  // true (looked at again every few milliseconds); a WM_QUIT does not end
+  // it and stays queued.
+  static void MessageLoopUntil(const std::function<bool()>& done);
 
   // Kinds of skin elements that the dialog builder creates itself: a
   // program may put its own class behind a built-in kind ("RichEdit").

@@ -16,7 +16,9 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   LPVOID GetInterface(LPCTSTR pstrName) override;
   UINT GetControlFlags() const override;
 
-  // Replaces the whole text and puts the caret at its end; no notification.
+  // Replaces the whole text and puts the caret at its end (at its start in
+  // a read-only field, so that a long text shows from its start); no
+  // notification.
   void SetText(LPCTSTR pstrText) override;
   CDuiString GetText() const override;
   int GetTextLength() const;
@@ -42,7 +44,9 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   void ReplaceSel(LPCTSTR lpszNewText, bool bCanUndo = false);
   bool Copy();
   bool Cut();
-  bool Paste();
+  // The clipboard's text in place of the selection; a derived field may
+  // refuse it.
+  virtual bool Paste();
 
   void DoInit() override;
   void DoEvent(TEventUI& event) override;

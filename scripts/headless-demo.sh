@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Shows the program's main job on a virtual X server (Xvfb), as a user would
+# do it: starts the program, waits for its main window, presses the build
+# button, waits for the two gear parts and their assembly, takes screenshots
+# of the splash, the form and the finished build, and closes the program.
+# Fails when a file or a screenshot is missing or the program does not end.
+#
+# Usage: scripts/headless-demo.sh [PROGRAM [OUTPUT_FOLDER]]
+#   PROGRAM        default build/release/bin/gearapp
+#   OUTPUT_FOLDER  default build/demo: the program's working folder (the
+#                  assembly is saved there) and the screenshots
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PROGRAM="$(realpath "${1:-build/release/bin/gearapp}")"
+OUT="${2:-build/demo}"
+mkdir -p "$OUT"
+OUT="$(realpath "$OUT")"
+PROGRAM_DIR="$(dirname "$PROGRAM")"
+
+# Where the program puts things: the parts next to itself, the assembly in
+# the folder it was started from.
+PART1="$PROGRAM_DIR/高精度齿轮1.SLDPRT"
+PART2="$PROGRAM_DIR/高精度齿轮2.SLDPRT"
+ASSEMBLY="$OUT/齿轮无侧隙装配体.SLDASM"
+SHOTS=("$OUT/splash.png" "$OUT/form.png" "$OUT/built.png")
+
+# Window-relative points of the main window's skin (1024 x 576): the build
+# button "绘制齿轮零件" and the title bar's close button.
+BUILD_BUTTON=(176 471)
+CLOSE_BUTTON=(1001 22)
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "headless demo: $tool is missing (bash scripts/setup.sh installs it)" >&2; exit 1; }
+done
+[ -x "$PROGRAM" ] || { echo "headless demo: no program at $PROGRAM" >&2; exit 1; }
+
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "headless demo failed: $*" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# A display number that nothing uses.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+wait_for 20 xdotool getdisplaygeometry || fail "the virtual X server did not start (see $OUT/xvfb.log)"
+
+started="$OUT/.started"
+touch "$started"
+sleep 1  # files saved from now on are newer than the mark
+
+(cd "$OUT" && exec "$PROGRAM") >"$OUT/gearapp.log" 2>&1 &
+APP_PID=$!
+
+shot() { import -window root "$1" && [ -s "$1" ]; }
+
+wait_for 60 xdotool search --onlyvisible --name '^SplashWnd$' || fail "no splash window"
+sleep 1
+shot "${SHOTS[0]}" || fail "no screenshot of the splash"
+
+wait_for 60 xdotool search --onlyvisible --name '^TOLP$' || fail "no main window"
+main_window="$(xdotool search --onlyvisible --name '^TOLP$' | head -n 1)"
+sleep 1
+shot "${SHOTS[1]}" || fail "no screenshot of the form"
+
+xdotool mousemove --window "$main_window" "${BUILD_BUTTON[@]}" click 1
+saved() { for f in "$PART1" "$PART2" "$ASSEMBLY"; do [ "$f" -nt "$started" ] || return 1; done; }
+wait_for 300 saved || fail "the parts and the assembly were not all saved"
+sleep 1
+shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
+
+xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+wait_for 60 ended || fail "the program did not end after its close button"
+code=0
+wait "$APP_PID" || code=$?
+APP_PID=""
+[ "$code" -eq 0 ] || fail "the program ended with exit code $code (see $OUT/gearapp.log)"
+
+for f in "${SHOTS[@]}"; do [ -s "$f" ] || fail "screenshot $f is missing"; done
+rm -f "$started"
+echo "The program built both gears and their assembly on a virtual display."
+echo "  gear parts:  $PART1"
+echo "               $PART2"
+echo "  assembly:    $ASSEMBLY"
+echo "  screenshots: ${SHOTS[*]}"
