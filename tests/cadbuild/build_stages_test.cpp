@@ -117,14 +117,16 @@ TEST_F(BuildStages, AFailedCheckSavesTheTwoSketchesAndEndsTheBuild) {
   loadPair();
   object->gearParameter.status = 6;
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
-  EXPECT_FALSE(contains(savedFeatureNames("高精度齿轮1.SLDPRT"), "InvCurveR"));
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK)});
+  EXPECT_FALSE(contains(savedFeatureNames("高精度齿轮1_失败.SLDPRT"), "InvCurveR"));
 
   // A fillet outside the tooth space ends the stage at the same place.
   loadPair();
   object->gearParameter.filletInside = false;
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK)});
   EXPECT_EQ(cad::LiveObjectCount(), 1);
-  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1_失败.SLDPRT");
   EXPECT_TRUE(contains(names, "DaDfSketch"));
   EXPECT_TRUE(contains(names, "TrajectorySketch"));
   EXPECT_FALSE(contains(names, "InvCurveR"));
@@ -156,7 +158,9 @@ TEST_F(BuildStages, NoApplicationEndsTheStageAtOnce) {
   cad::StopAllApplications();
   loadPair();
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_NO_CAD)});
   EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_ASSEMBLY, BUILD_FAULT_NO_CAD)});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
