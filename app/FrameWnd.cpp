@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "BuildStageFailure.h"
+
 
 using DuiLib::CControlUI;
 using DuiLib::CDuiString;
@@ -204,10 +206,10 @@ LRESULT CFrameWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
   return HTCLIENT;
 }
 
-LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& bHandled) {
+LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   bHandled = FALSE;
   if (uMsg == WM_BUILD_STAGE) {
-    OnBuildStage(lParam);
+    OnBuildStage(wParam, lParam);
     bHandled = TRUE;
   } else if (uMsg == WM_SHOW_TIP) {
     ShowTip();
@@ -216,7 +218,7 @@ LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& b
   return 0;
 }
 
-void CFrameWnd::OnBuildStage(LPARAM stage) {
+void CFrameWnd::OnBuildStage(WPARAM outcome, LPARAM stage) {
   switch (stage) {
     case BUILD_STAGE_GEAR1_DONE:
       if (Test_b) {
@@ -231,6 +233,7 @@ void CFrameWnd::OnBuildStage(LPARAM stage) {
       break;
     case BUILD_STAGE_END:
       m_pVLLeft->SetEnabled(true);
+      if (outcome != BUILD_STAGE_OK) StoreTip(BuildStageFailureText(outcome).c_str());
       break;
     default:
       break;

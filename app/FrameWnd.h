@@ -48,7 +48,8 @@ class CFrameWnd : public CSkinWindow {
   // at once and the stage's end arrives as WM_BUILD_STAGE.
   virtual void StartBuildStage(int kind);
 
-  void OnBuildStage(LPARAM stage);
+  // A failed stage ends the build and tells the user why in the tip panel.
+  void OnBuildStage(WPARAM outcome, LPARAM stage);
   void RunTestStep();
   void BuildTestPart();
   void ContinueTestSteps();

@@ -138,14 +138,17 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
   Sleep(kSettleAfterMatesMs);
   doc->ShowNamedView2(CComBSTR(L"*左右二等角轴测"), kDimetricViewId);
   doc->ViewZoomToFit();
-  return true;
+  // Without both parts this is no assembly of the pair.
+  return component1 && component2;
 }
 
 bool swCOMFun0::swGearAssCreate() {
   CoInitialize(nullptr);
   StageInterfaces s;
   bool made = swCreateAssemblyFile(s.doc, s.ext, s.view, s.feature);
-  swReturn(s.doc, s.ext, s.view, s.feature, s.sketchManager, s.segment, false, true, true);
+  int fault = kNoFault;
+  if (!made) fault = !swApp ? BUILD_FAULT_NO_CAD : s.doc ? BUILD_FAULT_COMPONENTS : BUILD_FAULT_NEW_DOCUMENT;
+  EndStage(*this, s, fault, true);
   return made;
 }
 

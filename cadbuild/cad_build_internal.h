@@ -53,6 +53,14 @@ namespace OVLib {
 
 class swCOMFun0;
 
+// The end of every stage: saves the document (a successful stage under
+// its file name, a failed one under a name that says so, so that a good
+// file of an earlier build stays), releases everything, ends the thread's
+// COM use and posts the stage message. fault 0: the stage succeeded so far;
+// a save that fails, or that has no folder to go to, makes it fail.
+inline constexpr int kNoFault = 0;
+void EndStage(swCOMFun0& o, StageInterfaces& s, int fault, bool assembly);
+
 // A reference axis where two planes meet, named at once and hidden; true
 // when the named axis could be selected afterwards.
 bool InsertNamedAxis(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IModelDocExtension* ext, const wchar_t* plane1,

@@ -60,7 +60,7 @@ bool swCOMFun0::swSweptProtrusion(CComPtr<IModelDoc2>& doc) {
     gearParameter.featureFailed = true;
   }
   ClearSelection(doc);
-  return true;
+  return !gearParameter.featureFailed;
 }
 
 bool swCOMFun0::swCircularPatternFeature2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&) {

@@ -199,9 +199,11 @@ bool swCOMFun0::PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeatu
   if (features)
     features->FeatureCircularPattern2(instanceCount(g.z), 2 * g.pai / g.z, F, CComBSTR(L"GearCircularPattern"), F,
                                       &pattern);
+  const bool made = pattern;
   pattern.Release();
   ClearSelection(doc);
-  Fun_FeatureList(doc, L"GearCircularPattern", nullptr);
+  // Naming a refused pattern would rename the newest feature before it.
+  if (made) Fun_FeatureList(doc, L"GearCircularPattern", nullptr);
   ClearSelection(doc);
   ClearSelection(doc);
   VARIANT_BOOL found = SelectById(ext, L"TrajectorySketch", swSelSKETCHES);
@@ -210,7 +212,7 @@ bool swCOMFun0::PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeatu
   doc->ViewZoomToFit();
   doc->ShowNamedView2(CComBSTR(L"*等轴测"), kIsometricViewId);
   doc->ViewZoomToFit();
-  return found != VARIANT_FALSE;
+  return made && found != VARIANT_FALSE;
 }
 
 bool swCOMFun0::swCircularPatternFeature(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&) {

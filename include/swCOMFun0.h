@@ -30,11 +30,46 @@ OVLIB_API extern HWND oldhwnd;
 OVLIB_API extern bool Test_b;
 OVLIB_API extern std::int32_t Test_Textline;
 
-// Posted to oldhwnd when a build stage ends: wParam 1, lParam the stage.
+// Posted to oldhwnd when a build stage ends, lParam the stage. wParam is
+// BUILD_STAGE_OK when the stage did what it was asked (a part built and
+// saved, the assembly finished); a failed stage posts BUILD_STAGE_END with
+// BuildFaultWParam(failed stage, BUILD_FAULT_...).
 #define WM_BUILD_STAGE 0x0403u  // WM_USER + 3
 #define BUILD_STAGE_GEAR1_DONE 1
 #define BUILD_STAGE_GEAR2_DONE 2
 #define BUILD_STAGE_END 3
+#define BUILD_STAGE_OK 1
+
+// The stage that failed: the part of gear 1 or 2, or the assembly.
+#define BUILD_FAILED_GEAR1 1
+#define BUILD_FAILED_GEAR2 2
+#define BUILD_FAILED_ASSEMBLY 3
+
+// What failed a stage.
+#define BUILD_FAULT_MODELLING 2         // a modelling step, not told which
+#define BUILD_FAULT_NO_CAD 3            // no running CAD program to attach to
+#define BUILD_FAULT_NEW_DOCUMENT 4      // no document from the default template
+#define BUILD_FAULT_REFERENCE_SKETCH 5  // tip/root circles or the cutter's path
+#define BUILD_FAULT_TOOTH_CHECK 6       // no flank-fillet tangency, or the fillet outside the tooth space
+#define BUILD_FAULT_TOOTH_CURVES 7      // flank or fillet curve refused
+#define BUILD_FAULT_TOOTH_SKETCH 8      // the tooth outline
+#define BUILD_FAULT_TOOTH_SOLID 9       // the tooth's extrusion or sweep
+#define BUILD_FAULT_HELIX 10            // the helix, its axis or its plane
+#define BUILD_FAULT_ROOT_SOLID 11       // the root cylinder
+#define BUILD_FAULT_AXIS 12             // the gear axis
+#define BUILD_FAULT_PATTERN 13          // the pattern of the teeth
+#define BUILD_FAULT_SAVE 14             // the file was not saved
+#define BUILD_FAULT_NO_FOLDER 15        // the executable's folder is unknown
+#define BUILD_FAULT_THREAD 16           // the stage's thread did not start
+#define BUILD_FAULT_COMPONENTS 17       // a part to assemble is not open
+
+namespace OVLib {
+constexpr WPARAM BuildFaultWParam(int failedStage, int fault) {
+  return static_cast<WPARAM>(((failedStage & 0xFF) << 8) | (fault & 0xFF));
+}
+constexpr int BuildFaultOf(WPARAM wParam) { return static_cast<int>(wParam & 0xFF); }
+constexpr int BuildFailedStageOf(WPARAM wParam) { return static_cast<int>((wParam >> 8) & 0xFF); }
+}  // namespace OVLib
 
 namespace OVLib {
 
@@ -273,7 +308,8 @@ class OVLIB_API swCOMFun0 {
   // The fixed pitch circle of that diameter on the plane with the pitch
   // point on it and on the flank; "PitchDiameter", hidden.
   OVLIB_LOCAL void PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter);
-  // The tooth feature patterned about "Axis1"; whether "TrajectorySketch" exists.
+  // The tooth feature patterned about "Axis1"; true when the pattern was
+  // made and "TrajectorySketch" exists.
   OVLIB_LOCAL bool PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeature);
 };
 

@@ -43,6 +43,54 @@ TEST_F(BuildStages, AFailedStageEndsTheBuildAndEnablesTheForm) {
   EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
 }
 
+// The failed stage and its cause come in wParam; the user reads them in
+// one line of the tip panel.
+TEST_F(BuildStages, AFailedStageIsToldInTheTipPanel) {
+  struct Case {
+    int stage, fault;
+    const wchar_t* text;
+  } cases[] = {
+      {BUILD_FAILED_GEAR1, BUILD_FAULT_SAVE, L"齿轮1建模失败：保存文件失败"},
+      {BUILD_FAILED_GEAR2, BUILD_FAULT_TOOTH_SOLID, L"齿轮2建模失败：轮齿实体创建失败"},
+      {BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK, L"齿轮1建模失败：齿廓检查未通过"},
+      {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_COMPONENTS, L"装配体建模失败：找不到齿轮零件"},
+      {BUILD_FAILED_GEAR1, BUILD_FAULT_THREAD, L"齿轮1建模失败：无法启动建模线程"},
+      {BUILD_FAILED_GEAR2, BUILD_FAULT_NO_CAD, L"齿轮2建模失败：未找到运行中的SolidWorks"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+    wnd->Send(WM_BUILD_STAGE, OVLib::BuildFaultWParam(c.stage, c.fault), BUILD_STAGE_END);
+    EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+    EXPECT_EQ(wnd->TipText(), c.text);
+    skintest::ProcessEvents();
+    EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
+    EXPECT_EQ(wnd->Text(L"TipREdit"), c.text);
+    EXPECT_EQ(wnd->stages.size(), 1u);
+  }
+}
+
+TEST_F(BuildStages, AFinishedAssemblyShowsNoTip) {
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  wnd->Send(WM_BUILD_STAGE, BUILD_STAGE_OK, BUILD_STAGE_GEAR1_DONE);
+  wnd->Send(WM_BUILD_STAGE, BUILD_STAGE_OK, BUILD_STAGE_GEAR2_DONE);
+  wnd->Send(WM_BUILD_STAGE, BUILD_STAGE_OK, BUILD_STAGE_END);
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_EQ(wnd->TakeShowTips(), 0);
+  EXPECT_TRUE(wnd->TipText().IsEmpty());
+}
+
+TEST_F(BuildStages, AStageWhoseThreadCannotStartGivesTheFormBack) {
+  wnd->record = false;
+  win32::FailThreadCreationsForTest(1);
+  skintest::Click(hwnd, wnd->Find(L"Button_Part"));
+  win32::FailThreadCreationsForTest(0);
+  for (int i = 0; i < 200 && !wnd->Find(L"VL_Left")->IsEnabled(); ++i) skintest::ProcessEvents();
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_EQ(wnd->TipText(), L"齿轮1建模失败：无法启动建模线程");
+}
+
 TEST_F(BuildStages, UnknownStagesAreAcceptedAndIgnored) {
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
   for (LPARAM stage : {0, 4}) EXPECT_EQ(wnd->Send(WM_BUILD_STAGE, 1, stage), 0);

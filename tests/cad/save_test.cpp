@@ -92,10 +92,57 @@ TEST_F(Saving, ReplacesAnExistingFileWholeAndReportsUnwritablePaths) {
   EXPECT_EQ(ok, VARIANT_FALSE);
   EXPECT_EQ(saveAs(doc, L""), swFileNameEmpty);
   EXPECT_EQ(saveAs(doc, widePath(dir / "a@b.SLDPRT")), swFileNameContainsAtSign);
-  if (geteuid() != 0) {  // root writes read-only files anyway
-    chmod(file.c_str(), 0444);
-    EXPECT_EQ(saveAs(doc, widePath(file)), swReadOnlySaveError);
-  }
+  // Read-only by the mode bits, for a privileged process too: neither the
+  // file nor a folder without write bits takes the document.
+  const std::string before = readJson(file).dump();
+  chmod(file.c_str(), 0444);
+  EXPECT_EQ(saveAs(doc, widePath(file)), swReadOnlySaveError);
+  chmod(dir.c_str(), 0555);
+  EXPECT_EQ(saveAs(doc, widePath(dir / "new.SLDPRT")), swGenericSaveError);
+  chmod(dir.c_str(), 0755);
+  EXPECT_FALSE(fs::exists(dir / "new.SLDPRT"));
+  EXPECT_EQ(readJson(file).dump(), before);
+  fs::remove_all(dir);
+}
+
+// Two open documents never hold one file: saving onto a file another open
+// document holds fails, under any spelling of its path, until that document
+// is closed.
+TEST_F(Saving, AFileHeldByAnotherOpenDocumentIsNotOverwritten) {
+  fs::path dir = fs::temp_directory_path() / ("cad_save_held_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "gear.SLDPRT";
+  CComPtr<IModelDoc2> first = newDocument(), second = newDocument();
+  ASSERT_EQ(saveAs(first, widePath(file)), 0);
+  const std::string firstText = readJson(file).dump();
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(saveAs(second, widePath(file), &ok), swFileLockError);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(saveAs(second, widePath(dir / "." / "gear.SLDPRT")), swFileLockError);
+  EXPECT_EQ(readJson(file).dump(), firstText);
+  // The holder itself saves again.
+  EXPECT_EQ(saveAs(first, widePath(file)), 0);
+
+  LONG open = 0;
+  app->GetDocumentCount(&open);
+  EXPECT_EQ(open, 2);
+  EXPECT_EQ(app->CloseDoc(CComBSTR(widePath(dir / "x" / ".." / "gear.SLDPRT").c_str())), S_OK);
+  app->GetDocumentCount(&open);
+  EXPECT_EQ(open, 1);
+  CComPtr<IModelDoc2> found;
+  app->GetOpenDocumentByName(CComBSTR(L"gear"), &found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(saveAs(second, widePath(file)), 0);
+  CComBSTR title;
+  second->GetTitle(&title);
+  EXPECT_EQ(title.str(), L"gear");
+  // By title as well; an unknown name closes nothing.
+  app->CloseDoc(CComBSTR(L"no such document"));
+  app->GetDocumentCount(&open);
+  EXPECT_EQ(open, 1);
+  app->CloseDoc(CComBSTR(L"gear"));
+  app->GetDocumentCount(&open);
+  EXPECT_EQ(open, 0);
   fs::remove_all(dir);
 }
 

@@ -1,9 +1,7 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 
-#include "cad_build_session.h"
+#include "stage_session.h"
 
 namespace cadbuild_test {
 namespace {
@@ -11,51 +9,6 @@ namespace {
 const std::vector<std::string> kSpurFeatures = {
     "DaDfSketch",     "TrajectorySketch", "InvCurveR", "TransitCurveR", "GearCurvesSketch", "GearCurves_Extrusion",
     "PitchDiameter",  "Df_Sketch",        "Df_Extrusion", "Axis1",      "GearCircularPattern"};
-
-const nlohmann::json* featureNamed(const nlohmann::json& doc, const std::string& name) {
-  for (const auto& f : doc["features"])
-    if (f["name"] == name) return &f;
-  return nullptr;
-}
-
-class BuildStages : public CadBuildSession {
- protected:
-  void SetUp() override {
-    CadBuildSession::SetUp();
-    savedFolder = std::filesystem::current_path();
-    ASSERT_EQ(chdir(folder.narrow().c_str()), 0);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(savedFolder);
-    CadBuildSession::TearDown();
-  }
-  // m = 2, z 20 and 40, no shift, b = 20; gear 1 in the working record.
-  void loadPair(double betaDeg = 0) {
-    ASSERT_EQ(object->loadGearParameter(OVLib::CHANGE_OTHER, 2, 20, 0, 20, 1, 0.25, 20, 2, 40, 0, 20, 1, 0.25, 20, 0, betaDeg,
-                                        4e-5),
-              0);
-    object->gearParameter = object->gear1Parameter;
-  }
-  // Runs one stage on its worker thread and returns its stage messages.
-  std::vector<LPARAM> runStage(int kind) {
-    EXPECT_FALSE(object->stratThread(kind));
-    EXPECT_TRUE(win32::WaitForRunningThreads(INFINITE));
-    return takeStageMessages();
-  }
-  nlohmann::json saved(const std::string& file) {
-    return nlohmann::json::parse(folder.readBytes(file), nullptr, false);
-  }
-  std::vector<std::string> savedFeatureNames(const std::string& file) {
-    std::vector<std::string> names;
-    nlohmann::json doc = saved(file);
-    for (const auto& f : doc["features"]) names.push_back(f["name"]);
-    return names;
-  }
-  static bool contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  }
-  std::filesystem::path savedFolder;
-};
 
 TEST_F(BuildStages, ASpurPairBuildsBothPartsAndTheirAssembly) {
   loadPair();
@@ -117,14 +70,16 @@ TEST_F(BuildStages, AFailedCheckSavesTheTwoSketchesAndEndsTheBuild) {
   loadPair();
   object->gearParameter.status = 6;
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
-  EXPECT_FALSE(contains(savedFeatureNames("高精度齿轮1.SLDPRT"), "InvCurveR"));
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK)});
+  EXPECT_FALSE(contains(savedFeatureNames("高精度齿轮1_失败.SLDPRT"), "InvCurveR"));
 
   // A fillet outside the tooth space ends the stage at the same place.
   loadPair();
   object->gearParameter.filletInside = false;
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK)});
   EXPECT_EQ(cad::LiveObjectCount(), 1);
-  std::vector<std::string> names = savedFeatureNames("高精度齿轮1.SLDPRT");
+  std::vector<std::string> names = savedFeatureNames("高精度齿轮1_失败.SLDPRT");
   EXPECT_TRUE(contains(names, "DaDfSketch"));
   EXPECT_TRUE(contains(names, "TrajectorySketch"));
   EXPECT_FALSE(contains(names, "InvCurveR"));
@@ -156,7 +111,9 @@ TEST_F(BuildStages, NoApplicationEndsTheStageAtOnce) {
   cad::StopAllApplications();
   loadPair();
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_NO_CAD)});
   EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_ASSEMBLY, BUILD_FAULT_NO_CAD)});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

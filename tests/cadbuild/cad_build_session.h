@@ -101,16 +101,23 @@ class CadBuildSession : public ::testing::Test {
     win32::SetSleepScaleForTest(1);
   }
 
-  // The stage messages posted to the window so far, as their lParams.
+  // The stage messages posted to the window so far, as their lParams; their
+  // wParams go to outcomes. A part reported done always says so in wParam.
   std::vector<LPARAM> takeStageMessages() {
     std::vector<LPARAM> stages;
+    outcomes.clear();
     MSG msg{};
     while (PeekMessageW(&msg, window, WM_BUILD_STAGE, WM_BUILD_STAGE, PM_REMOVE)) {
-      EXPECT_EQ(msg.wParam, 1u);
+      if (msg.lParam != BUILD_STAGE_END) {
+        EXPECT_EQ(msg.wParam, static_cast<WPARAM>(BUILD_STAGE_OK));
+      }
       stages.push_back(msg.lParam);
+      outcomes.push_back(msg.wParam);
     }
     return stages;
   }
+  // What a failed stage's message carries.
+  static WPARAM failure(int stage, int fault) { return OVLib::BuildFaultWParam(stage, fault); }
 
   // A sketch on the front plane with one circle, made without the library.
   static void addSketch(IModelDoc2* doc, double radius = 0.01) {
@@ -131,6 +138,7 @@ class CadBuildSession : public ::testing::Test {
   TempFolder folder;
   HWND window = nullptr;
   std::vector<ShownMessage> messages;
+  std::vector<WPARAM> outcomes;
   std::unique_ptr<OVLib::swCOMFun0> object;
 };
 

@@ -15,7 +15,9 @@ class EarlierHelicalSequence : public CadBuildSession {
               0);
     object->gearParameter = object->gear1Parameter;
   }
-  nlohmann::json saved() { return nlohmann::json::parse(folder.readBytes("高精度齿轮1.SLDPRT"), nullptr, false); }
+  nlohmann::json saved(const char* file = "高精度齿轮1.SLDPRT") {
+    return nlohmann::json::parse(folder.readBytes(file), nullptr, false);
+  }
   static std::vector<std::string> names(const nlohmann::json& part) {
     std::vector<std::string> found;
     for (const auto& f : part["features"]) found.push_back(f["name"]);
@@ -60,8 +62,9 @@ TEST_F(EarlierHelicalSequence, AFailedCheckEndsBeforeTheHelixPlane) {
   object->gearParameter.status = 6;
   EXPECT_FALSE(object->swHelicalGearCreate());
   EXPECT_EQ(takeStageMessages(), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK)});
   EXPECT_EQ(cad::LiveObjectCount(), 1);
-  std::vector<std::string> n = names(saved());
+  std::vector<std::string> n = names(saved("高精度齿轮1_失败.SLDPRT"));
   EXPECT_GE(position(n, "TrajectorySketch"), 0);
   EXPECT_LT(position(n, "BasePlane0"), 0);
 }

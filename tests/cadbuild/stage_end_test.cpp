@@ -88,6 +88,7 @@ TEST_P(PartStageEnd, SavesUnderTheStageNameAndReports) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / c.file)) << c.file;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
   EXPECT_EQ(takeStageMessages(), std::vector<LPARAM>{c.stage});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{c.ok ? BUILD_STAGE_OK : failure(c.gearNo, BUILD_FAULT_MODELLING)});
   EXPECT_EQ(object->saveErrors, 0);
   expectEverythingReleased();
   expectPreferencesRestored();
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, PartStageEnd,
     ::testing::Values(NamingCase{"Gear1Done", false, 1, true, "高精度齿轮1.SLDPRT", BUILD_STAGE_GEAR1_DONE},
                       NamingCase{"Gear2Done", false, 2, true, "高精度齿轮2.SLDPRT", BUILD_STAGE_GEAR2_DONE},
-                      NamingCase{"Gear1Failed", false, 1, false, "高精度齿轮1.SLDPRT", BUILD_STAGE_END},
+                      NamingCase{"Gear1Failed", false, 1, false, "高精度齿轮1_失败.SLDPRT", BUILD_STAGE_END},
                       NamingCase{"TestModeDone", true, 2, true, "0-齿轮7.SLDPRT", BUILD_STAGE_GEAR2_DONE},
                       NamingCase{"TestModeFailed", true, 1, false, "齿轮7.SLDPRT", BUILD_STAGE_END}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -131,6 +132,7 @@ TEST_F(StageEnd, WithoutAnApplicationNothingIsSavedAndTheBuildEnds) {
   end(false);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_EQ(takeStageMessages(), std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR2, BUILD_FAULT_MODELLING)});
   EXPECT_EQ(object->curveList.head, nullptr);
   EXPECT_FALSE(win32::ComInitializedOnThisThread());
   EXPECT_EQ(cad::LiveObjectCount(), 0);

@@ -2,6 +2,7 @@
 // documents.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -152,6 +153,17 @@ class SldWorksObject : public detail::ComObject<ISldWorks> {
         *document = newModelDoc(app_, d);
         break;
       }
+    return S_OK;
+  }
+  HRESULT CloseDoc(BSTR name) override {
+    CAD_ENTER();
+    std::wstring n = text(name);
+    if (n.empty()) return S_OK;
+    const std::string file = fileIdentity(n);
+    auto& open = app_->documents;
+    open.erase(std::remove_if(open.begin(), open.end(),
+                              [&](const DocPtr& d) { return d->title == n || (!d->file.empty() && d->file == file); }),
+               open.end());
     return S_OK;
   }
   HRESULT GetDocumentCount(LONG* count) override {

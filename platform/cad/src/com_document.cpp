@@ -288,9 +288,15 @@ class ExtensionObject : public detail::ComObject<IModelDocExtension> {
   HRESULT SaveAs(BSTR path, LONG, LONG, IUnknown*, LONG* errors, LONG* warnings, VARIANT_BOOL* ok) override {
     CAD_ENTER();
     std::wstring p = text(path);
-    LONG e = saveFile(*doc_, p);
+    // Two open documents never hold one file.
+    const std::string file = fileIdentity(p);
+    LONG e = 0;
+    for (const auto& d : app_->documents)
+      if (d != doc_ && !p.empty() && d->file == file) e = swFileLockError;
+    if (e == 0) e = saveFile(*doc_, p);
     if (e == 0) {
       doc_->path = p;
+      doc_->file = file;
       std::wstring file = p.substr(p.find_last_of(L'/') == std::wstring::npos ? 0 : p.find_last_of(L'/') + 1);
       size_t dot = file.find_last_of(L'.');
       doc_->title = dot == std::wstring::npos || dot == 0 ? file : file.substr(0, dot);

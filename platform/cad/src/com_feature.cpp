@@ -1,8 +1,20 @@
 // Features of the tree and the feature manager that makes solids.
+#include "cad/standin.h"
 #include "com_base.h"
 
 namespace cad {
 namespace {
+std::mutex refusalMutex;
+std::map<std::string, int> refusalsLeft;
+
+// Whether the test hook refuses this solid feature.
+bool refusedForTest(const char* typeName) {
+  std::lock_guard<std::mutex> lock(refusalMutex);
+  auto it = refusalsLeft.find(typeName);
+  if (it == refusalsLeft.end() || it->second <= 0) return false;
+  --it->second;
+  return true;
+}
 
 class FeatureObject : public detail::ComObject<IFeature, IMate2> {
  public:
@@ -117,6 +129,7 @@ class FeatureManagerObject : public detail::ComObject<IFeatureManager> {
     CAD_OUT(feature);
     CAD_ENTER();
     if (doc_->type != swDocPART || dchk1 != VARIANT_FALSE || dchk2 != VARIANT_FALSE) return S_OK;  // no drafts
+    if (refusedForTest("Extrusion")) return S_OK;
     nlohmann::json params{{"singleDirection", sd != VARIANT_FALSE},
                           {"flip", flip != VARIANT_FALSE},
                           {"direction", dir != VARIANT_FALSE},
@@ -139,6 +152,7 @@ class FeatureManagerObject : public detail::ComObject<IFeatureManager> {
                                   VARIANT_BOOL geometryPattern, IFeature** feature) override {
     CAD_OUT(feature);
     CAD_ENTER();
+    if (refusedForTest("CircularPattern")) return S_OK;
     Feature* f = doc_->circularPattern(instances, spacing, flip != VARIANT_FALSE, text(name),
                                        geometryPattern != VARIANT_FALSE);
     if (f) *feature = newFeature(app_, doc_, f->id);
@@ -158,6 +172,7 @@ class FeatureManagerObject : public detail::ComObject<IFeatureManager> {
     CAD_OUT(feature);
     CAD_ENTER();
     if (doc_->type != swDocPART || thinBody != VARIANT_FALSE) return S_OK;  // solid sweeps only
+    if (refusedForTest("Sweep")) return S_OK;
     nlohmann::json params{{"propagate", propagate != VARIANT_FALSE},
                           {"alignment", alignment != VARIANT_FALSE},
                           {"twistControl", twistControl},
@@ -181,6 +196,11 @@ class FeatureManagerObject : public detail::ComObject<IFeatureManager> {
   DocPtr doc_;
 };
 }  // namespace
+
+void RefuseFeaturesForTest(const std::string& typeName, int count) {
+  std::lock_guard<std::mutex> lock(refusalMutex);
+  refusalsLeft[typeName] = count;
+}
 
 IFeature* newFeature(AppPtr app, DocPtr doc, int id) { return new FeatureObject(std::move(app), std::move(doc), id); }
 IFeatureManager* newFeatureManager(AppPtr app, DocPtr doc) {

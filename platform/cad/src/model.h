@@ -161,6 +161,7 @@ class Document {
  public:
   LONG type = swDocPART;
   std::wstring title, path;
+  std::string file;  // the file it was last saved to (fileIdentity), empty before
   std::deque<Feature> features;  // references stay valid while the tree grows
   std::vector<SelItem> selection;
   std::vector<Component> components;

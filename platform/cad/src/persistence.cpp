@@ -1,8 +1,8 @@
 // The stand-in's file format (JSON): documents, templates, saving.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "model.h"
@@ -207,15 +207,35 @@ bool Document::fromTemplate(const json& j, std::string* problem) {
   return true;
 }
 
+namespace {
+bool writableByMode(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+std::string fileIdentity(const std::wstring& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(utf8(path)), error);
+  if (error) return utf8(path);
+  return absolute.lexically_normal().string();
+}
+
 LONG saveFile(const Document& d, const std::wstring& widePath) {
   if (widePath.empty()) return swFileNameEmpty;
   std::wstring fileName = widePath.substr(widePath.find_last_of(L'/') == std::wstring::npos ? 0 : widePath.find_last_of(L'/') + 1);
   if (fileName.find(L'@') != std::wstring::npos) return swFileNameContainsAtSign;
   if (fileName.empty()) return swFileNameEmpty;
   std::string path = utf8(widePath);
+  // Read-only is judged by the mode bits, as the file's attribute would be,
+  // so a privileged process does not overwrite a read-only file either.
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || access(path.c_str(), W_OK) != 0))
-    return swReadOnlySaveError;
+  if (stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || !writableByMode(st))) return swReadOnlySaveError;
+  // Nor does it add a file to a folder whose mode bits forbid it.
+  if (stat(folderOf(path).c_str(), &st) == 0 && !writableByMode(st)) return swGenericSaveError;
   // Written beside the target and renamed over it, so an existing file is
   // replaced only by a complete new one.
   std::string temp = path + ".saving~";

@@ -26,6 +26,14 @@ RunningWorkers& workers() {
 std::atomic<DWORD> nextThreadId{1};
 std::atomic<double> sleepScale{1.0};
 thread_local DWORD currentThreadId = 0;
+std::atomic<int> creationFailuresLeft{0};
+
+bool failCreationForTest() {
+  int left = creationFailuresLeft.load();
+  while (left > 0 && !creationFailuresLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
 
 // Shared between the thread and its handle, so either may go first.
 struct ThreadState {
@@ -43,7 +51,7 @@ class ThreadObject : public win32::detail::KernelObject {
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
                     LPDWORD threadId) {
-  if (!start || (flags & CREATE_SUSPENDED)) return nullptr;
+  if (!start || (flags & CREATE_SUSPENDED) || failCreationForTest()) return nullptr;
   auto state = std::make_shared<ThreadState>();
   DWORD id = nextThreadId.fetch_add(1);
   {
@@ -126,4 +134,6 @@ double SetSleepScaleForTest(double factor) {
   if (!(factor >= 0)) factor = 0;
   return sleepScale.exchange(factor);
 }
+
+void FailThreadCreationsForTest(int count) { creationFailuresLeft = count; }
 }  // namespace win32

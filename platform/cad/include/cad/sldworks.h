@@ -313,6 +313,10 @@ class ISldWorks : public IUnknown {
   // An open document by title or path; null when none.
   virtual HRESULT GetOpenDocumentByName(BSTR name, IModelDoc2** document) = 0;
   virtual HRESULT GetDocumentCount(LONG* count) = 0;
+  // Closes the open documents of that title or of the file the name (a
+  // path) gives; nothing when none is open. Interfaces still held on a
+  // closed document keep working on it, but it is no longer found by name.
+  virtual HRESULT CloseDoc(BSTR name) = 0;
   // Stops the application: it leaves the class registry, the running-object
   // table and the process list, and its documents close.
   virtual HRESULT ExitApp() = 0;

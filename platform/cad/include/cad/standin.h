@@ -36,4 +36,9 @@ CAD_API std::string DocumentJson(IModelDoc2* document);
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).
 CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
+
+// Test hook: the next `count` solid features of that type name ("Extrusion",
+// "Sweep", "CircularPattern") are refused as a geometry the application
+// cannot build would be (S_OK, no feature).
+CAD_API void RefuseFeaturesForTest(const std::string& typeName, int count);
 }  // namespace cad

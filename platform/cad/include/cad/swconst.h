@@ -54,6 +54,8 @@ enum swFileSaveError_e : LONG {
   swReadOnlySaveError = 2,
   swFileNameEmpty = 4,
   swFileNameContainsAtSign = 8,
+  // Another open document holds the file.
+  swFileLockError = 16,
 };
 enum swFileSaveWarning_e : LONG { swFileSaveWarning_RebuildError = 1 };
 

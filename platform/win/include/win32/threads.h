@@ -46,4 +46,7 @@ WIN32_API bool WaitForRunningThreads(DWORD milliseconds);
 // Tests shorten every Sleep by this factor (1 = real time, 0 = no wait).
 // Returns the factor that was in force.
 WIN32_API double SetSleepScaleForTest(double factor);
+// Tests make the next `count` CreateThread calls fail (null handle), as when
+// the system has no room for another thread.
+WIN32_API void FailThreadCreationsForTest(int count);
 }  // namespace win32
