@@ -70,12 +70,14 @@ TEST(PairLoading, ShiftedPairMeshesAtTheWorkingAngle) {
   EXPECT_NEAR(g1.contactRatio, pathOfContactRatio(g1, g2), 1e-9);
   EXPECT_LT(g1.contactRatio, 1.5568383);
 
-  // Given that centre distance, the shift sum comes back, and with it the ratio.
+  // Given that centre distance, the shift sum comes back, split equally, and
+  // the ratio belongs to the gears with those shifts.
   swCOMFun0 back;
   f.centre = g1.centreDistance;
   ASSERT_EQ(load(back, CHANGE_CENTRE_DISTANCE, f), 0);
   EXPECT_NEAR(back.gear1Parameter.xt + back.gear2Parameter.xt, 0.5, 1e-9);
-  EXPECT_NEAR(back.gear1Parameter.contactRatio, g1.contactRatio, 1e-9);
+  EXPECT_NEAR(back.gear1Parameter.daT, 20 + 2 * (1 + 0.25), 1e-9);
+  EXPECT_NEAR(back.gear1Parameter.contactRatio, pathOfContactRatio(back.gear1Parameter, back.gear2Parameter), 1e-9);
 }
 
 TEST(PairLoading, ShiftsFromAGivenCentreDistance) {
@@ -95,9 +97,12 @@ TEST(PairLoading, ShiftsFromAGivenCentreDistance) {
       EXPECT_EQ(g->xn, g->xt);
       EXPECT_NEAR(g->dwT, c.centre, 1e-12);
       EXPECT_EQ(g->centreDistance, c.centre);
-      // Only the shift coefficients follow; the diameters keep the typed shifts.
-      EXPECT_NEAR(g->daT, 22, 1e-12);
+      // Every derived value follows the derived shift coefficients.
+      EXPECT_NEAR(g->daT, 20 + 2 * (1 + c.shiftSum / 2), 1e-6);
+      EXPECT_NEAR(g->dfT, 20 - 2 * (1.25 - c.shiftSum / 2), 1e-6);
+      EXPECT_NEAR(g->datumRadiusT, 10 + c.shiftSum / 2, 1e-6);
     }
+    EXPECT_NEAR(o.gear1Parameter.contactRatio, pathOfContactRatio(o.gear1Parameter, o.gear2Parameter), 1e-9);
     if (c.centre == 20.5) {
       EXPECT_NEAR(deg(workingAngle(o.gear1Parameter, o.gear2Parameter)), 23.541174, 1e-6);
     }
@@ -111,7 +116,7 @@ TEST(PairLoading, CentreDistanceBelowTheBaseCirclesIsRefused) {
     ASSERT_EQ(load(o, CHANGE_OTHER, Form{}), 0);
     Form f;
     f.centre = centre;
-    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 4) << centre;
+    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 5) << centre;
     EXPECT_NEAR(o.gear1Parameter.centreDistance, 20, 1e-12) << centre;  // nothing derived from it
     EXPECT_EQ(o.gear1Parameter.xt, 0);
   }
