@@ -17,8 +17,10 @@ struct CurveChoice {
   double merge;
 };
 
-// A spur gear has no helix: no twist, and a lead that is infinite.
-bool hasHelix(const GearParameters& g) { return g.helixTwist > 0 && std::isfinite(g.helixLead); }
+// A spur gear has no helix: its lead is infinite and its twist 0.
+bool hasHelix(const GearParameters& g) {
+  return g.helical && std::isfinite(g.helixLead) && std::isfinite(g.helixTwist) && g.helixTwist != 0;
+}
 
 // The curve, range and tolerances of each sampler type; false for an unknown
 // type and for the helix of a gear without one.
