@@ -47,6 +47,9 @@ const wchar_t* CheckCodeMessage(int code) {
     case 2: return L"错误——齿根圆直径不能小于0";
     case 3: return L"错误——齿顶圆直径小于基圆，渐开线在齿顶圆外";
     case 4: return L"错误——中心距过大，造成x变位系数过大";
+    case 5: return L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合";
+    case 7: return L"错误——参数不是有效的数值";
+    case 8: return L"错误——齿顶圆过小，重合度不大于0，无法啮合";
     default: return nullptr;
   }
 }

@@ -1,6 +1,8 @@
 // Sampling a tooth curve into a point list whose points lie between 0.0005
 // and 0.01 mm apart and within a tolerance of the chord through their
 // neighbours.
+#include <cmath>
+
 #include "curve_march.h"
 #include "swCOMFun0.h"
 
@@ -15,7 +17,13 @@ struct CurveChoice {
   double merge;
 };
 
-// The curve, range and tolerances of each sampler type; false for an unknown type.
+// A spur gear has no helix: its lead is infinite and its twist 0.
+bool hasHelix(const GearParameters& g) {
+  return g.helical && std::isfinite(g.helixLead) && std::isfinite(g.helixTwist) && g.helixTwist != 0;
+}
+
+// The curve, range and tolerances of each sampler type; false for an unknown
+// type and for the helix of a gear without one.
 bool chooseCurve(swCOMFun0& o, swCOM_GearCurves_TYPE type, CurveChoice& c) {
   const GearParameters& g = o.gearParameter;
   switch (type) {
@@ -41,10 +49,10 @@ bool chooseCurve(swCOMFun0& o, swCOM_GearCurves_TYPE type, CurveChoice& c) {
       return true;
     case swCOM_Sin:
       c = {&swCOMFun0::Sin1Equation, 0, g.helixTwist, 4e-5, 2e-5};
-      return true;
+      return hasHelix(g);
     case swCOM_SinCoarse:
       c = {&swCOMFun0::Sin1Equation, 0, g.helixTwist, 0.01, 2e-5};
-      return true;
+      return hasHelix(g);
   }
   return false;
 }

@@ -12,7 +12,11 @@ namespace OVLib {
 
 namespace {
 
-constexpr double kTouching = 1e-12;  // a distance this small is the tangency
+// A distance this small is the tangency: 1e-12 mm, or for large gears a
+// fraction of the tip radius well above the rounding of points that far out,
+// so that finding the tangency depends on the tooth's shape, not its size.
+constexpr double kTouching = 1e-12;
+constexpr double kTouchingPerTipRadius = 1e-13;
 constexpr double kStallNear = 1e-5;  // a stalled search this close still counts
 
 struct Sample {
@@ -38,7 +42,9 @@ struct Rules {
 
 class Trisection {
  public:
-  Trisection(swCOMFun0& o, double psiA, double psiB) : o_(o), psiA_(psiA), psiB_(psiB) {}
+  Trisection(swCOMFun0& o, double psiA, double psiB)
+      : o_(o), psiA_(psiA), psiB_(psiB),
+        touching_(std::max(kTouching, kTouchingPerTipRadius * std::fabs(o.gearParameter.da) / 2)) {}
 
   // The flank point at phi against the fillet point on the branch at its radius.
   Sample at(double phi) const {
@@ -84,7 +90,7 @@ class Trisection {
 
       if (matched) {
         anyChosen = true;
-        if (chosen.d < kTouching) {
+        if (chosen.d < touching_) {
           found = chosen;
           return true;
         }
@@ -109,6 +115,7 @@ class Trisection {
  private:
   swCOMFun0& o_;
   double psiA_, psiB_;
+  double touching_;
 };
 
 void writeTangency(GearParameters& g, const Sample& s) {

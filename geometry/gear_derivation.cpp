@@ -3,11 +3,36 @@
 #include <cmath>
 
 #include "OVLibMath.h"
+#include "gear_inputs.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
 
 namespace {
+// The starting ranges must hold the tip crossings, which lie about 1/sqrt(z)
+// from the tooth-space middle and so leave the fixed ranges of a pitch or two
+// for large tooth counts. Where the fixed range falls short it is widened by
+// a crossing bound and half a pitch; elsewhere it stays as it is.
+void widenStartRanges(GearParameters& g) {
+  // The flank's radius grows monotonically beyond the base circle, where
+  // the roll angle from the base circle is tan of the pressure angle there.
+  const double flankAtTip = g.invPhiLimit - std::tan(g.alphaA);
+  if (flankAtTip < g.invStart) g.invStart = flankAtTip - g.pitchAngle;
+
+  // The fillet lies within the tip arc's radius of the arc's centre, whose
+  // distance from the gear centre grows on both sides of its nearest point
+  // at Gx/r; the crossings lie no further out than where that distance
+  // reaches the tip radius plus the arc's radius.
+  const double a = g.alphaT, rho = g.rhoxT * g.mt, h = g.haxT * g.mt, r = g.z * g.mt / 2;
+  const double Gx = std::tan(a) * h + g.pai * g.mt / 4 + rho * std::cos(a);
+  const double Gy = rho * std::sin(a) + g.datumRadiusT - h;
+  const double reachOut = g.daT / 2 + rho;
+  const double reach = std::sqrt(std::fmax(0, reachOut * reachOut - Gy * Gy));
+  const double before = (Gx - reach) / r, after = (Gx + reach) / r;
+  if (before < g.transStart) g.transStart = before - g.pitchAngle;
+  if (after > g.transEnd) g.transEnd = after + g.pitchAngle;
+}
+
 void deriveGear(GearParameters& g, int gearNo, double m, double z, double x, double alphaDeg, double hax, double cx,
                 double b, double betaDeg) {
   g.gearNo = gearNo;
@@ -63,6 +88,7 @@ void deriveGear(GearParameters& g, int gearNo, double m, double z, double x, dou
   g.transEnd = 6 * g.pai / g.z;
   g.helixLead = PAI * g.dbT / std::tan(g.beta);
   g.helixTwist = 2 * g.faceWidth * std::tan(g.beta) / g.dbT;
+  widenStartRanges(g);
 }
 
 void selectSection(GearParameters& g, bool normal) {
@@ -84,12 +110,20 @@ void selectSection(GearParameters& g, bool normal) {
 
 void swCOMFun0::loadGear1Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
                                    double betaDeg, double tol) {
+  if (!usableGearInputs({m, z, x, alphaDeg, hax, cx, b, betaDeg})) {
+    gear1Parameter.status = 6;  // nothing derived from such numbers; no build starts from it
+    return;
+  }
   deriveGear(gear1Parameter, 1, m, z, x, alphaDeg, hax, cx, b, betaDeg);
   tolerance = tol;
 }
 
 void swCOMFun0::loadGear2Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
                                    double betaDeg) {
+  if (!usableGearInputs({m, z, x, alphaDeg, hax, cx, b, betaDeg})) {
+    gear2Parameter.status = 6;
+    return;
+  }
   deriveGear(gear2Parameter, 2, m, z, x, alphaDeg, hax, cx, b, betaDeg);
 }
 

@@ -31,7 +31,9 @@ OVLIB_API bool dirExists(const std::wstring& path);
 // line = the file's first line without its line end (CR LF or LF). A file
 // that cannot be opened leaves line as it was.
 OVLIB_API void readTxtOneLine(const std::wstring& path, std::string& line);
-// The file becomes text, each LF written as CR LF. Failures are silent.
+// The file becomes text, each LF written as CR LF. The text is written
+// beside the file and renamed over it: a failed write leaves the old file
+// as it was. Failures are not reported.
 OVLIB_API void writeTxtOneLine(const std::wstring& path, const std::string& text);
 
 // The working folder; empty when it cannot be obtained.

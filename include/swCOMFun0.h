@@ -108,6 +108,8 @@ class OVLIB_API swCOMFun0 {
   swCOMFun0& operator=(const swCOMFun0& other);
 
   // ---- Gear derivation
+  // A gear whose numbers cannot define one is not derived; its record only
+  // gets status 6, so that no build starts from it.
   void loadGear1Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
                           double betaDeg, double tol);
   void loadGear2Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
@@ -169,6 +171,11 @@ class OVLIB_API swCOMFun0 {
   bool CheckPolygonCross();
 
   // ---- Pair loading and checks
+  // 0, or the first fault: 7 numbers no gear can be derived from (nothing is
+  // loaded); with a given centre distance 5 when it is below the base
+  // circles' and 4 when its shift sum exceeds 10; then a gear's own 1 to 3;
+  // then 5 when the shifts leave no working pressure angle and 8 when the
+  // tip circles leave no path of contact.
   int loadGearParameter(int change, double m1, double z1, double x1, double alpha1Deg, double hax1, double cx1,
                         double b1, double m2, double z2, double x2, double alpha2Deg, double hax2, double cx2,
                         double b2, double centreDistance, double betaDeg, double tol);

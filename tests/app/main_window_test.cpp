@@ -1,5 +1,8 @@
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "OVLibText.h"
 #include "ParameterChecks.h"
 #include "app_test_support.h"
 
@@ -90,25 +93,57 @@ TEST_F(MainWindow, ValidFieldsLoadThePairWithTheSecondModuleOfEqualBasePitch) {
   EXPECT_EQ(wnd->Text(L"GEditUI_m2"), L"2.12833");
 }
 
-TEST_F(MainWindow, LibraryCheckCodesOneToFourBecomeTheirMessages) {
+TEST_F(MainWindow, LibraryCheckCodesBecomeTheirMessages) {
   struct Row {
     std::initializer_list<std::pair<LPCTSTR, LPCTSTR>> texts;
     int code;
+    int change = OVLib::CHANGE_OTHER;
   } rows[] = {
       {{{L"GEditUI_cx1", L"0.4"}}, 1},
       {{{L"GEditUI_z1", L"3"}, {L"GEditUI_x1", L"-0.3"}}, 2},
       {{{L"GEditUI_z1", L"20"}, {L"GEditUI_x1", L"-1.7"}}, 3},
-      {{{L"GEditUI_a", L"200"}}, 4},
+      {{{L"GEditUI_a", L"200"}}, 4, OVLib::CHANGE_CENTRE_DISTANCE},
+      // No working pressure angle: shifts that sum too low, or a centre
+      // distance below the base circles'.
+      {{{L"GEditUI_x1", L"-0.9"}, {L"GEditUI_x2", L"-0.9"}}, 5},
+      {{{L"GEditUI_a", L"70"}}, 5, OVLib::CHANGE_CENTRE_DISTANCE},
+      // Tip circles that leave no path of contact.
+      {{{L"GEditUI_z1", L"10"}, {L"GEditUI_z2", L"100"}, {L"GEditUI_x1", L"2.5"}, {L"GEditUI_x2", L"-1.2"},
+        {L"GEditUI_alpha1", L"10"}, {L"GEditUI_alpha2", L"10"}, {L"GEditUI_hax1", L"0.6"}},
+       8},
   };
   for (const Row& r : rows) {
     TearDown();
     SetUp();
     for (auto& [name, text] : r.texts) wnd->Field(name)->SetText(text);
-    wnd->ValidateAndLoadParameters(r.code == 4 ? OVLib::CHANGE_CENTRE_DISTANCE : OVLib::CHANGE_OTHER);
+    wnd->ValidateAndLoadParameters(r.change);
+    ASSERT_NE(paramcheck::CheckCodeMessage(r.code), nullptr) << r.code;
     EXPECT_EQ(wnd->TipText(), paramcheck::CheckCodeMessage(r.code)) << r.code;
     EXPECT_FALSE(wnd->LoadAllowed());
     EXPECT_EQ(wnd->TakeShowTips(), 1);
   }
+}
+
+TEST_F(MainWindow, ACentreDistanceEditShowsValuesOfTheDerivedShifts) {
+  for (auto [name, text] : {std::pair{L"GEditUI_m1", L"1"}, {L"GEditUI_m2", L"1"}, {L"GEditUI_z1", L"20"},
+                            {L"GEditUI_z2", L"20"}, {L"GEditUI_a", L"25"}})
+    wnd->Field(name)->SetText(text);
+  wnd->ValidateAndLoadParameters(OVLib::CHANGE_CENTRE_DISTANCE);
+  ASSERT_TRUE(wnd->LoadAllowed()) << testing::PrintToString(wnd->TipText().str());
+  wnd->ShowComputedValues();
+  // inv a' = inv 20 deg + 2 (x1 + x2) tan 20 deg / 40 with cos a' = 20 cos 20 deg / 25.
+  const double a = 20 * PAI / 180, w = std::acos(20 * std::cos(a) / 25);
+  const double x = (std::tan(w) - w - (std::tan(a) - a)) * 40 / (2 * std::tan(a)) / 2;
+  wchar_t expected[64] = {};
+  OVLib::to_tstring(x, expected);
+  EXPECT_EQ(wnd->Text(L"GEditUI_x1"), expected);
+  EXPECT_EQ(wnd->Text(L"GEditUI_x2"), expected);
+  OVLib::to_tstring(20 + 2 * (1 + x), expected);
+  EXPECT_EQ(wnd->Text(L"GEditUI_da1"), expected);
+  // The contact ratio of those tip circles at the working pressure angle.
+  const double rb = 10 * std::cos(a), ra = 11 + x;
+  const double ratio = (2 * std::sqrt(ra * ra - rb * rb) - 25 * std::sin(w)) / (PAI * std::cos(a));
+  EXPECT_NEAR(std::stod(wnd->Text(L"GEditUI_ea")), ratio, 1e-5);
 }
 
 TEST_F(MainWindow, WhileATipIsPendingNothingIsLoadedUntilThePanelCloses) {

@@ -39,12 +39,15 @@ TEST(ParameterChecks, EachRangeAcceptsItsBoundsAndRefusesWhatLiesOutside) {
   for (const TextCase& c : kCases) EXPECT_EQ(c.check(c.text), c.passes) << '"' << testing::PrintToString(c.text) << '"';
 }
 
-TEST(ParameterChecks, CodesOneToFourHaveMessagesAndNoOtherCodeHasOne) {
+TEST(ParameterChecks, EachLibraryFaultCodeHasItsMessageAndNoOtherCodeHasOne) {
   EXPECT_STREQ(CheckCodeMessage(1), L"错误——alpha,cx参数有误，齿条刀具左右圆弧角出现相交");
   EXPECT_STREQ(CheckCodeMessage(2), L"错误——齿根圆直径不能小于0");
   EXPECT_STREQ(CheckCodeMessage(3), L"错误——齿顶圆直径小于基圆，渐开线在齿顶圆外");
   EXPECT_STREQ(CheckCodeMessage(4), L"错误——中心距过大，造成x变位系数过大");
-  for (int code : {0, 5, 6, -1}) EXPECT_EQ(CheckCodeMessage(code), nullptr) << code;
+  EXPECT_STREQ(CheckCodeMessage(5), L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合");
+  EXPECT_STREQ(CheckCodeMessage(7), L"错误——参数不是有效的数值");
+  EXPECT_STREQ(CheckCodeMessage(8), L"错误——齿顶圆过小，重合度不大于0，无法啮合");
+  for (int code : {0, 6, 9, -1}) EXPECT_EQ(CheckCodeMessage(code), nullptr) << code;
 }
 
 TEST(StringToNumber, ReadsTheLeadingNumberAndIgnoresTheRest) {

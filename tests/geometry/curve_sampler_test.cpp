@@ -166,6 +166,21 @@ TEST(Sampler, UnknownTypesLeaveAnEmptyValidList) {
   }
 }
 
+TEST(Sampler, ASpurGearHasNoHelixToSample) {
+  swCOMFun0 o;
+  gear_test::loadStandardGear(o);
+  ASSERT_EQ(o.gearParameter.helixTwist, 0);
+  OVL_list<POINTDFBLOCK> l;
+  for (swCOM_GearCurves_TYPE type : {swCOM_Sin, swCOM_SinCoarse}) {
+    fill(l, {{0, 0, 0}, {1, 1, 1}});
+    EXPECT_EQ(o.GearCurvesEquation(&l, type), 0) << type;
+    EXPECT_EQ(l.GetLinksNumber(), 0) << type;
+    fill(l, {{0, 0, 0}, {1, 1, 1}});
+    EXPECT_EQ(o.GearCurvesEquation2(&l, type), 0) << type;
+    EXPECT_EQ(l.GetLinksNumber(), 0) << type;
+  }
+}
+
 TEST(Sampler, EndsForDegenerateAndUnboundedInput) {
   struct Case {
     const char* what;
@@ -187,7 +202,7 @@ TEST(Sampler, EndsForDegenerateAndUnboundedInput) {
     const long n = o.GearCurvesEquation(&l, swCOM_Involute1);
     EXPECT_EQ(n == 0 ? l.GetLinksNumber() <= 1 : n == l.GetLinksNumber(), true) << c.what;
   }
-  // A gear without teeth derives NaN everywhere; sampling still ends.
+  // A gear without teeth is not derived; its zero-filled record still samples to an end.
   swCOMFun0 o;
   o.loadGear1Parameter(1, 0, 0, 20, 1, 0.25, 30, 0, 4e-5);
   o.loadGear12Parameter(false);

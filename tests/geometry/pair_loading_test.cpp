@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "swCOMFun0.h"
 
@@ -70,12 +71,14 @@ TEST(PairLoading, ShiftedPairMeshesAtTheWorkingAngle) {
   EXPECT_NEAR(g1.contactRatio, pathOfContactRatio(g1, g2), 1e-9);
   EXPECT_LT(g1.contactRatio, 1.5568383);
 
-  // Given that centre distance, the shift sum comes back, and with it the ratio.
+  // Given that centre distance, the shift sum comes back, split equally, and
+  // the ratio belongs to the gears with those shifts.
   swCOMFun0 back;
   f.centre = g1.centreDistance;
   ASSERT_EQ(load(back, CHANGE_CENTRE_DISTANCE, f), 0);
   EXPECT_NEAR(back.gear1Parameter.xt + back.gear2Parameter.xt, 0.5, 1e-9);
-  EXPECT_NEAR(back.gear1Parameter.contactRatio, g1.contactRatio, 1e-9);
+  EXPECT_NEAR(back.gear1Parameter.daT, 20 + 2 * (1 + 0.25), 1e-9);
+  EXPECT_NEAR(back.gear1Parameter.contactRatio, pathOfContactRatio(back.gear1Parameter, back.gear2Parameter), 1e-9);
 }
 
 TEST(PairLoading, ShiftsFromAGivenCentreDistance) {
@@ -95,9 +98,12 @@ TEST(PairLoading, ShiftsFromAGivenCentreDistance) {
       EXPECT_EQ(g->xn, g->xt);
       EXPECT_NEAR(g->dwT, c.centre, 1e-12);
       EXPECT_EQ(g->centreDistance, c.centre);
-      // Only the shift coefficients follow; the diameters keep the typed shifts.
-      EXPECT_NEAR(g->daT, 22, 1e-12);
+      // Every derived value follows the derived shift coefficients.
+      EXPECT_NEAR(g->daT, 20 + 2 * (1 + c.shiftSum / 2), 1e-6);
+      EXPECT_NEAR(g->dfT, 20 - 2 * (1.25 - c.shiftSum / 2), 1e-6);
+      EXPECT_NEAR(g->datumRadiusT, 10 + c.shiftSum / 2, 1e-6);
     }
+    EXPECT_NEAR(o.gear1Parameter.contactRatio, pathOfContactRatio(o.gear1Parameter, o.gear2Parameter), 1e-9);
     if (c.centre == 20.5) {
       EXPECT_NEAR(deg(workingAngle(o.gear1Parameter, o.gear2Parameter)), 23.541174, 1e-6);
     }
@@ -111,7 +117,7 @@ TEST(PairLoading, CentreDistanceBelowTheBaseCirclesIsRefused) {
     ASSERT_EQ(load(o, CHANGE_OTHER, Form{}), 0);
     Form f;
     f.centre = centre;
-    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 4) << centre;
+    EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 5) << centre;
     EXPECT_NEAR(o.gear1Parameter.centreDistance, 20, 1e-12) << centre;  // nothing derived from it
     EXPECT_EQ(o.gear1Parameter.xt, 0);
   }
@@ -179,4 +185,80 @@ TEST(PairLoading, DefaultFormPairLoads) {
   EXPECT_NEAR(o.gear1Parameter.contactRatio, pathOfContactRatio(o.gear1Parameter, o.gear2Parameter), 1e-9);
   EXPECT_EQ(o.gear1Parameter.status, 0);
   EXPECT_EQ(o.gear2Parameter.status, 0);
+}
+
+TEST(PairLoading, ShiftsLeavingNoWorkingPressureAngleAreRefused) {
+  // inv(20 deg) + 2 (-0.5 - 0.5) tan(20 deg) / 40 < 0: no backlash-free mesh.
+  Form f;
+  f.m1 = f.m2 = 2;
+  f.x1 = f.x2 = -0.5;
+  ASSERT_LT(std::tan(20 * PAI / 180) - 20 * PAI / 180 + 2 * (f.x1 + f.x2) * std::tan(20 * PAI / 180) / 40, 0);
+  swCOMFun0 o;
+  EXPECT_EQ(load(o, CHANGE_OTHER, f), 5);
+  for (const GearParameters* g : {&o.gearParameter, &o.gear1Parameter, &o.gear2Parameter}) {
+    EXPECT_TRUE(std::isfinite(g->centreDistance));
+    EXPECT_LT(g->centreDistance, 80);
+    EXPECT_TRUE(std::isfinite(g->contactRatio));
+  }
+  // A fault of a gear itself is still the one reported.
+  f.x1 = -1.7;
+  f.m1 = f.m2 = 1;
+  EXPECT_EQ(load(o, CHANGE_OTHER, f), 3);
+}
+
+TEST(PairLoading, TipCirclesLeavingNoPathOfContactAreRefused) {
+  Form f;
+  f.z1 = 10;
+  f.z2 = 100;
+  f.x1 = 2.5;
+  f.x2 = -1.2;
+  f.alpha1 = f.alpha2 = 10;
+  f.hax1 = f.hax2 = 0.6;
+  swCOMFun0 o;
+  const int code = load(o, CHANGE_OTHER, f);
+  // The path of contact from the textbook: both tip circles' reach along the
+  // line of action, less the line's length between the base circles.
+  const double a = (PAI / 180) * 10, inv = std::tan(a) - a;
+  double w = 0.5;  // working pressure angle by Newton on its involute
+  const double invW = inv + 2 * (f.x1 + f.x2) * std::tan(a) / 110;
+  for (int i = 0; i < 60; ++i) w -= (std::tan(w) - w - invW) / (std::tan(w) * std::tan(w));
+  const double rb1 = 5 * std::cos(a), rb2 = 50 * std::cos(a);
+  const double ra1 = 5 + 0.6 + 2.5, ra2 = 50 + 0.6 - 1.2;
+  const double centre = 55 * std::cos(a) / std::cos(w);
+  const double path = std::sqrt(ra1 * ra1 - rb1 * rb1) + std::sqrt(ra2 * ra2 - rb2 * rb2) - centre * std::sin(w);
+  ASSERT_LT(path, 0);
+  EXPECT_EQ(code, 8);
+}
+
+TEST(PairLoading, ACentreDistanceLoadIsTheLoadOfItsDerivedShifts) {
+  Form f;
+  f.centre = 25;
+  swCOMFun0 o;
+  ASSERT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 0);
+  const GearParameters g1 = o.gear1Parameter, g2 = o.gear2Parameter;
+  EXPECT_NEAR(g1.xn, 3.9075657, 1e-6);
+  EXPECT_NEAR(g1.daT, 20 + 2 * (1 + g1.xn), 1e-12);
+  EXPECT_GT(g1.contactRatio, 0);
+  EXPECT_NEAR(g1.contactRatio, pathOfContactRatio(g1, g2), 1e-9);
+  EXPECT_NEAR(g1.dwT, 25, 1e-12);
+
+  // Loading the same values again changes nothing.
+  ASSERT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 0);
+  for (const auto& [now, before] : {std::pair{&o.gear1Parameter, &g1}, std::pair{&o.gear2Parameter, &g2}}) {
+    EXPECT_EQ(now->xn, before->xn);
+    EXPECT_EQ(now->daT, before->daT);
+    EXPECT_EQ(now->dfT, before->dfT);
+    EXPECT_EQ(now->alphaA, before->alphaA);
+    EXPECT_EQ(now->invTipParam, before->invTipParam);
+    EXPECT_EQ(now->invEnd, before->invEnd);
+    EXPECT_EQ(now->contactRatio, before->contactRatio);
+    EXPECT_EQ(now->status, before->status);
+  }
+  // Nor does the next edit, which passes the shifts the form then shows.
+  f.x1 = g1.xn;
+  f.x2 = g2.xn;
+  ASSERT_EQ(load(o, CHANGE_OTHER, f), 0);
+  EXPECT_NEAR(o.gear1Parameter.centreDistance, 25, 1e-9);
+  EXPECT_EQ(o.gear1Parameter.daT, g1.daT);
+  EXPECT_NEAR(o.gear1Parameter.contactRatio, g1.contactRatio, 1e-9);
 }

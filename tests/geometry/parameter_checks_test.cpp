@@ -120,9 +120,10 @@ TEST(ParameterChecks, NoTangencySkipsTheFilletTest) {
   EXPECT_FALSE(o.CheckParameter5());
   EXPECT_TRUE(o.gearParameter.filletInside);
 
-  // Through the pair check the status stays in the record, not in the code.
+  // Through the pair check the status stays in the record, not in the code
+  // (gear 2's shift keeps a working pressure angle).
   swCOMFun0 p;
-  EXPECT_EQ(loadPair(p, 5, -1, 20, 0, 0.25), 0);
+  EXPECT_EQ(loadPair(p, 5, -1, 20, 1, 0.25), 0);
   EXPECT_EQ(p.gear1Parameter.status, 6);
   EXPECT_TRUE(p.gear1Parameter.filletInside);
 }

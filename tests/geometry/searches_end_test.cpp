@@ -87,7 +87,8 @@ TEST(SearchesEnd, PairLoadingWithDegenerateNumbers) {
       const int code =
           o.loadGearParameter(change, c.m, c.z, c.x, c.alpha, 1, 0.25, 30, c.m, 20, 0, 20, 1, 0.25, 30, c.centre, 0, 4e-5);
       EXPECT_GE(code, 0) << c.what;
-      EXPECT_LE(code, 4) << c.what;
+      EXPECT_LE(code, 8) << c.what;
+      EXPECT_NE(code, 6) << c.what;  // the tangency's status never comes back as a code
     }
   }
 }

@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "OVLibFile.h"
@@ -62,6 +69,45 @@ TEST(WriteTxtOneLine, FailsSilently) {
   OVLib::writeTxtOneLine(tmp.wide("no/such/folder.txt"), "x");
   OVLib::writeTxtOneLine(tmp.wide(), "x");
   EXPECT_FALSE(std::filesystem::exists(tmp.path() / "no"));
+}
+
+// In a child process with its own mount namespace: a 64 KiB tmpfs over
+// folder, filled up, then one line write. Exit codes: 0 the old file is
+// whole and nothing is left beside it, 1 it is not, 77 no tmpfs can be made.
+int lineWriteOnAFullDisk(const std::string& folder) {
+  const bool ownNamespace = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+  if (!ownNamespace || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+    return 77;
+  const std::string old = folder + "/out.txt", filler = folder + "/filler";
+  if (std::FILE* f = std::fopen(old.c_str(), "wb")) {
+    std::fputs("12,1,3.5\r\n", f);
+    std::fclose(f);
+  }
+  const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+  const std::string block(4096, 'f');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  close(fd);
+
+  OVLib::writeTxtOneLine(TempFolder::toWide(old), std::string(256 * 1024, 'n'));
+
+  std::string line;
+  OVLib::readTxtOneLine(TempFolder::toWide(old), line);
+  const std::vector<std::string> names = readdirOrder(folder);
+  return line == "12,1,3.5" && names.size() == 4 ? 0 : 1;  // ".", "..", the file and the filler
+}
+
+TEST(WriteTxtOneLine, AFullDiskLeavesTheOldFileWhole) {
+  TempFolder tmp;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(lineWriteOnAFullDisk(tmp.narrow()));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace for a small tmpfs here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
