@@ -106,7 +106,7 @@ TEST_F(StageOutcome, AFailedBuildKeepsTheGoodPartOfTheBuildBefore) {
   const std::string good = folder.readBytes("高精度齿轮1.SLDPRT");
   ASSERT_FALSE(good.empty());
 
-  loadPair(0, 20, 0);  // no face width: nothing to extrude
+  cad::RefuseFeaturesForTest("Extrusion", 1);  // the tooth's extrusion
   EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
   EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_SOLID)});
   EXPECT_TRUE(folder.readBytes("高精度齿轮1.SLDPRT") == good);
