@@ -231,6 +231,20 @@ TEST_F(Solids, TwistedSweepKeepsTheProfileAreaAlongThePath) {
   EXPECT_NEAR(bodyVolume(doc), 0.002 * 0.004 * len, 1e-14);
 }
 
+// Sweeps the profile sketch along the path curve with constant twist; null when refused.
+CComPtr<IFeature> sweepWithTwist(IModelDoc2* doc, const wchar_t* profile, const wchar_t* path, double twist) {
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, path, swSelREFCURVES, false, 4);
+  selectById(doc, profile, swSelSKETCHES, true, 1);
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+  CComPtr<IFeature> f;
+  fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T, twist, T,
+                             &f);
+  return f;
+}
+
 // A helix about the z axis from height z0 to z1, wound either way.
 struct SweepCase {
   const char* what;
@@ -262,16 +276,7 @@ TEST_F(Solids, ASweptProfileTurnsWithItsPathFromItsOwnPlane) {
       helix.push_back({-r * std::sin(a), r * std::cos(a), c.z0 + (c.z1 - c.z0) * s});
     }
     curve(doc, helix, L"Path");
-    doc->ClearSelection2(VARIANT_TRUE);
-    selectById(doc, L"Path", swSelREFCURVES, false, 4);
-    selectById(doc, L"Profile", swSelSKETCHES, true, 1);
-    CComPtr<IFeatureManager> fm;
-    doc->get_FeatureManager(&fm);
-    VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
-    CComPtr<IFeature> f;
-    fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T,
-                               twist, T, &f);
-    ASSERT_TRUE(f);
+    ASSERT_TRUE(sweepWithTwist(doc, L"Profile", L"Path", twist));
     const double top = std::max(c.z0, c.z1);
     std::vector<cad::SolidSection> plane = cad::SolidSectionsForTest(doc, 0), high = cad::SolidSectionsForTest(doc, top);
     ASSERT_EQ(plane.size(), 1u);
@@ -293,15 +298,7 @@ TEST_F(Solids, ASweepWhosePathMissesTheProfilePlaneIsRefused) {
   CComPtr<IModelDoc2> doc = newDocument();
   polygonSketch(doc, {{-0.001, 0.02}, {0.001, 0.02}, {0.001, 0.024}, {-0.001, 0.024}}, L"Profile");
   curve(doc, {{{0, 0.02, 0.001}, {0.001, 0.02, 0.01}}}, L"Above");
-  selectById(doc, L"Above", swSelREFCURVES, false, 4);
-  selectById(doc, L"Profile", swSelSKETCHES, true, 1);
-  CComPtr<IFeatureManager> fm;
-  doc->get_FeatureManager(&fm);
-  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
-  CComPtr<IFeature> f;
-  fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T, 0.1, T,
-                             &f);
-  EXPECT_FALSE(f);
+  EXPECT_FALSE(sweepWithTwist(doc, L"Profile", L"Above", 0.1));
 }
 
 TEST_F(Solids, AxisAndAngledPlaneFromReferences) {
