@@ -1,6 +1,6 @@
-// Helical pairs built through all three stages and read back from the CAD
-// program: every tooth follows its own helix, the two gears mesh along the
-// whole face width, teeth and core share one span, and the volume is the
+// Helical parts and pairs built through their stages and read back from the
+// CAD program: every tooth follows its own helix, the two gears mesh along
+// the whole face width, teeth and core share one span, and the volume is the
 // section's area times the face width.
 #include <unistd.h>
 
@@ -47,12 +47,6 @@ double segmentDistance(Point p, Point a, Point b) {
   double t = len2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
   return distance(p, {a[0] + t * dx, a[1] + t * dy});
-}
-
-double boundaryDistance(const Outline& o, Point p) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i < o.size(); ++i) best = std::min(best, segmentDistance(p, o[i], o[(i + 1) % o.size()]));
-  return best;
 }
 
 struct Box {
@@ -241,8 +235,9 @@ TEST_P(HelicalPart, EveryToothFollowsItsHelix) {
   const std::vector<Outline> front = teeth(gear, 0);
   ASSERT_EQ(front.size(), kTeeth[gear]);
   // On the front plane the tooth is the untwisted outline, symmetric about its centre line.
+  const Shape seed(front[0]);
   double asymmetry = 0;
-  for (const Point& p : front[0]) asymmetry = std::max(asymmetry, boundaryDistance(front[0], {-p[0], p[1]}));
+  for (const Point& p : front[0]) asymmetry = std::max(asymmetry, seed.boundaryDistance({-p[0], p[1]}));
   EXPECT_LT(asymmetry, 1e-6);
   const double pitch = 2 * std::numbers::pi / kTeeth[gear];
   for (double f : kFractions) {
