@@ -86,8 +86,10 @@ void deriveGear(GearParameters& g, int gearNo, double m, double z, double x, dou
   g.invPhiLimit = g.invEnd = g.pai / (2 * g.z) + 2 * g.xt * tanAlpha / g.z + tanAlpha;
   g.invPhiLimit2 = 3 * g.pai / (2 * g.z) - 2 * g.xt * tanAlpha / g.z - tanAlpha;
   g.transEnd = 6 * g.pai / g.z;
-  g.helixLead = PAI * g.dbT / std::tan(g.beta);
-  g.helixTwist = 2 * g.faceWidth * std::tan(g.beta) / g.dbT;
+  // The helix angle is the one at the reference cylinder: the lead and the
+  // turn over the face width come from the reference diameter.
+  g.helixLead = PAI * g.dT / std::tan(g.beta);
+  g.helixTwist = 2 * g.faceWidth * std::tan(g.beta) / g.dT;
   widenStartRanges(g);
 }
 

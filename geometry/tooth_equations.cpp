@@ -113,7 +113,8 @@ void swCOMFun0::Sin1Equation(double t, double dt, POINTDF& pt, double& phi) {
   // The two gears of the pair have helices of opposite hand.
   pt.x = g.gearNo == 1 ? rb * std::sin(f) : -rb * std::sin(f);
   pt.y = rb * std::cos(f);
-  pt.z = f / (2 * PAI) * g.helixLead;
+  // Centred on the front plane over the face width, as the spur tooth is.
+  pt.z = f / (2 * PAI) * g.helixLead - g.faceWidth / 2;
   phi = f;
 }
 

@@ -231,6 +231,76 @@ TEST_F(Solids, TwistedSweepKeepsTheProfileAreaAlongThePath) {
   EXPECT_NEAR(bodyVolume(doc), 0.002 * 0.004 * len, 1e-14);
 }
 
+// Sweeps the profile sketch along the path curve with constant twist; null when refused.
+CComPtr<IFeature> sweepWithTwist(IModelDoc2* doc, const wchar_t* profile, const wchar_t* path, double twist) {
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, path, swSelREFCURVES, false, 4);
+  selectById(doc, profile, swSelSKETCHES, true, 1);
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+  CComPtr<IFeature> f;
+  fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T, twist, T,
+                             &f);
+  return f;
+}
+
+// A helix about the z axis from height z0 to z1, wound either way.
+struct SweepCase {
+  const char* what;
+  double hand;  // +1 counter-clockwise seen from +z, -1 clockwise
+  double z0, z1;
+  double turnAtTop;  // how far the section at the top has turned about the axis, counter-clockwise
+};
+
+// The swept profile stands untwisted where the path crosses its plane and
+// turns the way the path winds, whichever way the path runs.
+TEST_F(Solids, ASweptProfileTurnsWithItsPathFromItsOwnPlane) {
+  const double twist = 0.3, r = 0.02;
+  const SweepCase cases[] = {
+      {"counter-clockwise, rising", 1, -0.005, 0.005, twist / 2},
+      {"clockwise, rising", -1, -0.005, 0.005, -twist / 2},
+      {"clockwise, falling", -1, 0.005, -0.005, twist / 2},
+      {"clockwise, from the profile up", -1, 0, 0.01, -twist},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<IModelDoc2> doc = newDocument();
+    polygonSketch(doc, {{-0.001, 0.02}, {0.001, 0.02}, {0.001, 0.024}, {-0.001, 0.024}}, L"Profile");
+    // Wound by `hand` from its first point to its last, at angle 0 where it
+    // crosses the profile's plane.
+    const double crossing = -c.z0 / (c.z1 - c.z0);
+    std::vector<std::array<double, 3>> helix;
+    for (int i = 0; i <= 100; ++i) {
+      const double s = i / 100.0, a = c.hand * twist * (s - crossing);
+      helix.push_back({-r * std::sin(a), r * std::cos(a), c.z0 + (c.z1 - c.z0) * s});
+    }
+    curve(doc, helix, L"Path");
+    ASSERT_TRUE(sweepWithTwist(doc, L"Profile", L"Path", twist));
+    const double top = std::max(c.z0, c.z1);
+    std::vector<cad::SolidSection> plane = cad::SolidSectionsForTest(doc, 0), high = cad::SolidSectionsForTest(doc, top);
+    ASSERT_EQ(plane.size(), 1u);
+    ASSERT_EQ(high.size(), 1u);
+    EXPECT_NEAR(high[0].z0, std::min(c.z0, c.z1), 1e-15);
+    EXPECT_NEAR(high[0].z1, top, 1e-15);
+    // On its plane the profile is where it was drawn: its first corner is (±0.001, 0.02 or 0.024).
+    const auto& p0 = plane[0].outline.at(0);
+    EXPECT_NEAR(std::abs(p0[0]), 0.001, 1e-15);
+    EXPECT_TRUE(std::abs(p0[1] - 0.02) < 1e-15 || std::abs(p0[1] - 0.024) < 1e-15);
+    // At the top that corner has turned about the axis.
+    const auto& p1 = high[0].outline.at(0);
+    EXPECT_NEAR(std::atan2(p1[1], p1[0]) - std::atan2(p0[1], p0[0]), c.turnAtTop, 1e-12);
+    EXPECT_NEAR(std::hypot(p1[0], p1[1]), std::hypot(p0[0], p0[1]), 1e-6 * r);
+  }
+}
+
+TEST_F(Solids, ASweepWhosePathMissesTheProfilePlaneIsRefused) {
+  CComPtr<IModelDoc2> doc = newDocument();
+  polygonSketch(doc, {{-0.001, 0.02}, {0.001, 0.02}, {0.001, 0.024}, {-0.001, 0.024}}, L"Profile");
+  curve(doc, {{{0, 0.02, 0.001}, {0.001, 0.02, 0.01}}}, L"Above");
+  EXPECT_FALSE(sweepWithTwist(doc, L"Profile", L"Above", 0.1));
+}
+
 TEST_F(Solids, AxisAndAngledPlaneFromReferences) {
   CComPtr<IModelDoc2> doc = newDocument();
   selectById(doc, L"前视基准面", swSelDATUMPLANES, true);

@@ -134,7 +134,9 @@ TEST_F(BuildStages, AHelicalGearIsSweptAlongItsHelix) {
   const auto* sweep = featureNamed(part, "GearCurves_Swept");
   ASSERT_NE(sweep, nullptr);
   EXPECT_EQ((*sweep)["parameters"]["twistControl"], 8);
-  EXPECT_NEAR((*sweep)["parameters"]["twistAngle"].get<double>(), object->gearParameter.helixTwist, 1e-12);
+  // The turn over the face width of a 15° helix on the reference cylinder (m 2, z 20, b 20).
+  const double beta = 15 * PAI / 180, d = 2 * 20 / std::cos(beta);
+  EXPECT_NEAR((*sweep)["parameters"]["twistAngle"].get<double>(), 2 * 20 * std::tan(beta) / d, 1e-12);
   EXPECT_EQ((*featureNamed(part, "GearCircularPattern"))["parameters"]["seed"], "GearCurves_Swept");
 }
 

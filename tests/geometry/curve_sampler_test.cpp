@@ -138,7 +138,8 @@ TEST(Sampler, HelixTypesIgnoreTheCurveRanges) {
   ASSERT_GT(o.GearCurvesEquation(&l, swCOM_SinCoarse), 1);
   EXPECT_EQ(l.head->t, 0);
   EXPECT_EQ(l.tail->t, o.gearParameter.helixTwist);
-  EXPECT_NEAR(l.tail->pt.z, 30, 1e-9);
+  EXPECT_NEAR(l.head->pt.z, -15, 1e-9);
+  EXPECT_NEAR(l.tail->pt.z, 15, 1e-9);
 }
 
 TEST(Sampler, ClosingInMarchesTheLastStretchAgain) {

@@ -68,6 +68,29 @@ TEST(GearDerivation, HelicalGearUsesTheTransverseSection) {
   EXPECT_NEAR(g.helixTwist * g.helixLead / (2 * PAI), 30, 1e-9);
 }
 
+// A helix of angle beta on the reference cylinder (diameter m z / cos beta)
+// has the lead pi d / tan beta and turns 2 b tan beta / d over the face width.
+TEST(GearDerivation, HelixLeadAndTwistBelongToTheReferenceCylinder) {
+  struct Case {
+    double m, z, b, betaDeg;
+  } cases[] = {{2.1, 31, 10, 15}, {2.1, 53, 10, 15}, {2.1, 31, 10, 30}, {2.1, 53, 10, 30}, {1, 20, 30, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << ", beta " << c.betaDeg);
+    swCOMFun0 o;
+    o.loadGear1Parameter(c.m, c.z, 0, 20, 1, 0.25, c.b, c.betaDeg, 4e-5);
+    const GearParameters& g = o.gear1Parameter;
+    const double beta = c.betaDeg * kDeg;
+    const double d = c.m * c.z / std::cos(beta);
+    EXPECT_NEAR(g.helixLead, PAI * d / std::tan(beta), 1e-9 * g.helixLead);
+    EXPECT_NEAR(g.helixTwist, 2 * c.b * std::tan(beta) / d, 1e-15);
+    // The helix angle at the reference cylinder is beta itself.
+    EXPECT_NEAR(std::atan(PAI * d / g.helixLead), beta, 1e-12);
+    // On the base cylinder the same lead gives the base helix angle.
+    const double db = d * std::cos(g.alphaT);
+    EXPECT_NEAR(std::atan(PAI * db / g.helixLead), std::atan(std::tan(beta) * std::cos(g.alphaT)), 1e-12);
+  }
+}
+
 TEST(GearDerivation, HelicalFlagFollowsTheSignOfTheHelixAngle) {
   struct Case {
     double beta;

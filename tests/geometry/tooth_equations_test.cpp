@@ -101,11 +101,13 @@ TEST(ToothEquationsHelix, HelixHandsAndRise) {
   o2.gearParameter = o.gear2Parameter;
   o.gearParameter = o.gear1Parameter;
   const double rb = o.gearParameter.db / 2;
+  // It starts on the tooth's centre line at the back face: the helix runs
+  // over the face width centred on the front plane.
   for (swCOMFun0* g : {&o, &o2}) {
     POINTDF p = eval(*g, &swCOMFun0::Sin1Equation, 0);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, rb);
-    EXPECT_EQ(p.z, 0);
+    EXPECT_EQ(p.z, -15);
   }
   POINTDF a = eval(o, &swCOMFun0::Sin1Equation, 0.3);
   POINTDF b = eval(o2, &swCOMFun0::Sin2Equation, 0.3);
@@ -113,7 +115,7 @@ TEST(ToothEquationsHelix, HelixHandsAndRise) {
   EXPECT_LT(b.x, 0);
   EXPECT_EQ(a.x, -b.x);
   POINTDF top = eval(o, &swCOMFun0::Sin1Equation, o.gearParameter.helixTwist);
-  EXPECT_NEAR(top.z, 30, 1e-9);
+  EXPECT_NEAR(top.z, 15, 1e-9);
 }
 
 TEST_F(ToothEquations, AliasesGiveTheSamePoints) {

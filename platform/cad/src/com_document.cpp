@@ -393,4 +393,21 @@ std::string DocumentJson(IModelDoc2* document) {
   return o->doc_->toJson().dump(1);
 }
 
+std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* document, double z) {
+  std::vector<SolidSection> out;
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return out;
+  AppPtr app = o->app();
+  std::lock_guard<std::recursive_mutex> lock(app->mutex);
+  for (const Feature& f : o->doc_->features) {
+    if (f.body <= 0 || f.suppressed) continue;
+    for (const Piece& p : f.pieces) {
+      SolidSection s{f.name, p.z0, p.z1, {}};
+      for (geo::Vec2 v : p.sectionAt(z)) s.outline.push_back({v.x, v.y});
+      out.push_back(std::move(s));
+    }
+  }
+  return out;
+}
+
 }  // namespace cad

@@ -39,43 +39,85 @@ Vec2 turn(Vec2 p, Vec2 c, double a) {
   double s = std::sin(a), co = std::cos(a);
   return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
 }
+
+// Where the path reaches height z and how far along it that is; false when
+// it does not reach z (then the nearer end and its length).
+bool pathPointAt(const std::vector<Vec3>& path, double z, Vec3& at, double& reached) {
+  double total = 0;
+  for (size_t i = 1; i < path.size(); ++i) {
+    double step = geo::norm(path[i] - path[i - 1]);
+    double za = path[i - 1].z, zb = path[i].z;
+    if ((z - za) * (z - zb) <= 0 && za != zb) {
+      double t = (z - za) / (zb - za);
+      at = path[i - 1] + (path[i] - path[i - 1]) * t;
+      reached = total + step * t;
+      return true;
+    }
+    total += step;
+  }
+  bool front = std::abs(z - path.front().z) < std::abs(z - path.back().z);
+  at = front ? path.front() : path.back();
+  reached = front ? 0 : total;
+  return false;
+}
+
+double pathLength(const std::vector<Vec3>& path) {
+  double total = 0;
+  for (size_t i = 1; i < path.size(); ++i) total += geo::norm(path[i] - path[i - 1]);
+  return total;
+}
+
+// The sense in which the path winds, seen from +z: -1 when its projection
+// turns clockwise overall, else +1 (also for a path that does not turn).
+double windingSense(const std::vector<Vec3>& path) {
+  double turned = 0;
+  Vec2 last{0, 0};
+  bool haveLast = false;
+  for (size_t i = 1; i < path.size(); ++i) {
+    Vec2 d = xy(path[i] - path[i - 1]);
+    if (d.x == 0 && d.y == 0) continue;
+    if (haveLast) turned += std::atan2(last.x * d.y - last.y * d.x, last.x * d.x + last.y * d.y);
+    last = d;
+    haveLast = true;
+  }
+  return turned < 0 ? -1 : 1;
+}
 }  // namespace
 
-Vec2 Piece::mapAt(Vec2 p, double z) const {
-  Vec2 q = p;
+Piece::Placement Piece::placementAt(double z) const {
+  Placement at;
   if (swept && path.size() >= 2) {
-    // Position along the path where it reaches height z; twist grows with its length.
-    double total = 0, reached = 0;
-    std::vector<double> len{0};
-    for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
-    Vec3 at = path.front();
-    for (size_t i = 1; i < path.size(); ++i) {
-      double za = path[i - 1].z, zb = path[i].z;
-      if ((z - za) * (z - zb) <= 0 && za != zb) {
-        double t = (z - za) / (zb - za);
-        at = path[i - 1] + (path[i] - path[i - 1]) * t;
-        reached = len[i - 1] + (len[i] - len[i - 1]) * t;
-        break;
-      }
-      if (i == path.size() - 1) {
-        at = std::abs(z - path.front().z) < std::abs(z - path.back().z) ? path.front() : path.back();
-        reached = at.z == path.front().z ? 0 : total;
-      }
-    }
-    double angle = total > 0 ? twist * reached / total : 0;
-    Vec2 p0 = xy(path.front());
-    Vec2 r = turn(p, p0, angle);
-    q = {r.x + at.x - p0.x, r.y + at.y - p0.y};
+    // The profile keeps its offset from the path, turned by the twist from
+    // where it stands to where the path reaches height z.
+    Vec3 reachedPoint;
+    double reached = 0;
+    pathPointAt(path, z, reachedPoint, reached);
+    double total = pathLength(path);
+    at.angle = total > 0 ? twist * (reached - anchorLength) / total : 0;
+    at.centre = xy(anchor);
+    at.shift = xy(reachedPoint - anchor);
+  }
+  return at;
+}
+
+Vec2 Piece::mapAt(Vec2 p, const Placement& at) const {
+  Vec2 q = p;
+  if (swept) {
+    Vec2 r = turn(p, at.centre, at.angle);
+    q = {r.x + at.shift.x, r.y + at.shift.y};
   }
   if (patternAngle != 0) q = turn(q, patternCentre, patternAngle);
   return q;
 }
 
+Vec2 Piece::mapAt(Vec2 p, double z) const { return mapAt(p, placementAt(z)); }
+
 geo::Polygon Piece::sectionAt(double z) const {
   if (!swept && patternAngle == 0) return polygon;
+  const Placement at = placementAt(z);
   geo::Polygon out;
   out.reserve(polygon.size());
-  for (Vec2 p : polygon) out.push_back(mapAt(p, z));
+  for (Vec2 p : polygon) out.push_back(mapAt(p, at));
   return out;
 }
 
@@ -245,7 +287,11 @@ Feature* Document::sweep(SHORT twistControl, double twistAngle, bool merge, cons
   p.elements = loop.ordered;
   p.swept = true;
   p.path = pts;
-  p.twist = twistControl == swTwistControlConstantTwistAlongPath ? twistAngle : 0;
+  // The profile stays where the path crosses its plane; the solid runs the
+  // whole path, both ways from there.
+  if (!pathPointAt(pts, k.plane.origin.z, p.anchor, p.anchorLength)) return nullptr;
+  // A twist follows the path's hand: it winds the way the path does.
+  p.twist = twistControl == swTwistControlConstantTwistAlongPath ? windingSense(pts) * twistAngle : 0;
   p.z0 = std::min(pts.front().z, pts.back().z);
   p.z1 = std::max(pts.front().z, pts.back().z);
   int body = bodyFor(*this, merge);

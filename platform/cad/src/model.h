@@ -68,17 +68,32 @@ struct Sketch {
 
 // One prism of a solid: a profile between two heights along z, optionally
 // swept along a path with twist, optionally turned about a pattern axis.
+// A swept profile stays where the path meets its plane (`anchor`, at
+// `anchorLength` along the path); `twist` is signed, counter-clockwise seen
+// from +z positive, over the whole path.
 struct Piece {
   geo::Polygon polygon;
   std::vector<geo::Element> elements;
   double z0 = 0, z1 = 0;
   bool swept = false;
   std::vector<Vec3> path;
+  Vec3 anchor;
+  double anchorLength = 0;
   double twist = 0;
   double patternAngle = 0;
   Vec2 patternCentre;
   geo::Polygon sectionAt(double z) const;
   Vec2 mapAt(Vec2 p, double z) const;
+
+ private:
+  // Where the swept profile stands at one height: turned by angle about
+  // centre, then moved by shift.
+  struct Placement {
+    double angle = 0;
+    Vec2 centre, shift;
+  };
+  Placement placementAt(double z) const;
+  Vec2 mapAt(Vec2 p, const Placement& at) const;
 };
 
 enum class FeatureKind { Origin, Plane, Axis, Sketch, Curve, Extrusion, Sweep, Pattern, Component, Mate, Object };

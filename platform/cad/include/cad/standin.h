@@ -2,7 +2,9 @@
 // of it. Version N registers the ProgID "SldWorks.Application.N", a running
 // object of that class and a process "SLDWORKS.exe" while it runs.
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
 #include "cad/sldworks.h"
 
 #define CAD_API __attribute__((visibility("default")))
@@ -32,6 +34,16 @@ CAD_API long LiveObjectCount(const std::string& className);
 
 // The JSON text SaveAs would write for the document; empty for a foreign pointer.
 CAD_API std::string DocumentJson(IModelDoc2* document);
+
+// Test hook: every prism of the part's solid bodies, cut at height z (model
+// coordinates, metres): its feature, the heights it spans and its outline
+// there, flattened as for volumes, in patterned place.
+struct SolidSection {
+  std::wstring feature;
+  double z0 = 0, z1 = 0;
+  std::vector<std::array<double, 2>> outline;
+};
+CAD_API std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* part, double z);
 
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).
