@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "cad_build_session.h"
+#include "stage_session.h"
 
 namespace cadbuild_test {
 namespace {
@@ -134,17 +134,11 @@ struct Cut {
 
 // Builds parts of the default pair at one helix angle through their stages
 // and reads them back.
-class HelicalBuild : public CadBuildSession {
+class HelicalBuild : public BuildStages {
  protected:
-  void SetUp() override {
-    CadBuildSession::SetUp();
-    savedFolder = std::filesystem::current_path();
-    ASSERT_EQ(chdir(folder.narrow().c_str()), 0);
-  }
   void TearDown() override {
     app.Release();
-    std::filesystem::current_path(savedFolder);
-    CadBuildSession::TearDown();
+    BuildStages::TearDown();
   }
   // Loads the pair and builds gear 1's part, or gear 2's, or both and their assembly.
   void build(double betaDeg, std::vector<int> gears) {
@@ -163,12 +157,6 @@ class HelicalBuild : public CadBuildSession {
     app = attach(20);
     ASSERT_TRUE(app);
   }
-  std::vector<LPARAM> runStage(int kind) {
-    EXPECT_FALSE(object->stratThread(kind));
-    EXPECT_TRUE(win32::WaitForRunningThreads(INFINITE));
-    return takeStageMessages();
-  }
-  nlohmann::json saved(const std::string& file) { return nlohmann::json::parse(folder.readBytes(file), nullptr, false); }
 
   // Every solid piece of a gear's part cut at height h (mm above the front plane).
   std::vector<Cut> cuts(int gear, double h) {
@@ -197,7 +185,6 @@ class HelicalBuild : public CadBuildSession {
     return (gear == 0 ? -1 : 1) * h * std::tan(beta) / (referenceDiameter(gear) / 2);
   }
 
-  std::filesystem::path savedFolder;
   double beta = 0;
   CComPtr<ISldWorks> app;
 };
