@@ -1,6 +1,7 @@
 // Reference curves, axes and planes, and the solid features with their bodies.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <set>
 
 #include "model.h"
@@ -41,31 +42,39 @@ Vec2 turn(Vec2 p, Vec2 c, double a) {
 }
 }  // namespace
 
-Vec2 Piece::mapAt(Vec2 p, double z) const {
+Piece::Placement Piece::placementAt(double z) const {
+  Placement at;
+  if (!swept || path.size() < 2) return at;
+  // Position along the path where it reaches height z; twist grows with its length.
+  double total = 0, reached = 0;
+  std::vector<double> len{0};
+  len.reserve(path.size());
+  for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
+  Vec3 point = path.front();
+  for (size_t i = 1; i < path.size(); ++i) {
+    double za = path[i - 1].z, zb = path[i].z;
+    if ((z - za) * (z - zb) <= 0 && za != zb) {
+      double t = (z - za) / (zb - za);
+      point = path[i - 1] + (path[i] - path[i - 1]) * t;
+      reached = len[i - 1] + (len[i] - len[i - 1]) * t;
+      break;
+    }
+    if (i == path.size() - 1) {
+      point = std::abs(z - path.front().z) < std::abs(z - path.back().z) ? path.front() : path.back();
+      reached = point.z == path.front().z ? 0 : total;
+    }
+  }
+  at.sweepAngle = total > 0 ? twist * reached / total : 0;
+  at.pivot = xy(path.front());
+  at.pathPoint = xy(point);
+  return at;
+}
+
+Vec2 Piece::place(const Placement& at, Vec2 p) const {
   Vec2 q = p;
   if (swept && path.size() >= 2) {
-    // Position along the path where it reaches height z; twist grows with its length.
-    double total = 0, reached = 0;
-    std::vector<double> len{0};
-    for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
-    Vec3 at = path.front();
-    for (size_t i = 1; i < path.size(); ++i) {
-      double za = path[i - 1].z, zb = path[i].z;
-      if ((z - za) * (z - zb) <= 0 && za != zb) {
-        double t = (z - za) / (zb - za);
-        at = path[i - 1] + (path[i] - path[i - 1]) * t;
-        reached = len[i - 1] + (len[i] - len[i - 1]) * t;
-        break;
-      }
-      if (i == path.size() - 1) {
-        at = std::abs(z - path.front().z) < std::abs(z - path.back().z) ? path.front() : path.back();
-        reached = at.z == path.front().z ? 0 : total;
-      }
-    }
-    double angle = total > 0 ? twist * reached / total : 0;
-    Vec2 p0 = xy(path.front());
-    Vec2 r = turn(p, p0, angle);
-    q = {r.x + at.x - p0.x, r.y + at.y - p0.y};
+    Vec2 r = turn(p, at.pivot, at.sweepAngle);
+    q = {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
   }
   if (patternAngle != 0) q = turn(q, patternCentre, patternAngle);
   return q;
@@ -73,9 +82,10 @@ Vec2 Piece::mapAt(Vec2 p, double z) const {
 
 geo::Polygon Piece::sectionAt(double z) const {
   if (!swept && patternAngle == 0) return polygon;
+  const Placement at = placementAt(z);
   geo::Polygon out;
   out.reserve(polygon.size());
-  for (Vec2 p : polygon) out.push_back(mapAt(p, z));
+  for (Vec2 p : polygon) out.push_back(place(at, p));
   return out;
 }
 
@@ -294,6 +304,61 @@ Feature* Document::circularPattern(LONG instances, double spacing, bool flip, co
   return &f;
 }
 
+namespace {
+bool samePath(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+}
+
+// Whether the pieces of one slab move together as one turn about one
+// centre: swept pieces of one path and twist, each path point being the
+// path's first point turned about that centre by the twist so far, copies
+// patterned about the same centre, and beside them only discs centred on it
+// (which the turn leaves as they are). A rigid turn keeps the union's area,
+// so one section gives the area of the whole slab.
+bool turnsTogether(const std::vector<const Piece*>& active) {
+  const Piece* lead = nullptr;
+  for (const Piece* p : active)
+    if (p->swept && p->path.size() >= 2) {
+      lead = p;
+      break;
+    }
+  if (!lead) return false;
+  for (const Piece* p : active)
+    if (p->swept && (p->twist != lead->twist || !samePath(p->path, lead->path))) return false;
+
+  using Point = std::complex<double>;
+  const std::vector<Vec3>& path = lead->path;
+  std::vector<double> len{0};
+  double total = 0;
+  for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
+  if (!(total > 0)) return false;
+  auto turnAt = [&](size_t i) { return std::polar(1.0, lead->twist * len[i] / total); };
+  auto pointAt = [&](size_t i) { return Point(path[i].x, path[i].y); };
+  const Point start = pointAt(0);
+  // The centre from the path point that turned farthest; without any turn
+  // the path must stay above its start.
+  size_t far = 0;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (std::abs(1.0 - turnAt(i)) > std::abs(1.0 - turnAt(far))) far = i;
+  const bool turning = std::abs(1.0 - turnAt(far)) > 1e-9;
+  const Point centre = turning ? (pointAt(far) - turnAt(far) * start) / (1.0 - turnAt(far)) : start;
+  const double tolerance = 1e-12 + 1e-7 * std::abs(start - centre);
+  for (size_t i = 0; i < path.size(); ++i)
+    if (std::abs(centre + turnAt(i) * (start - centre) - pointAt(i)) > tolerance) return false;
+  auto onCentre = [&](Vec2 p) { return std::abs(Point(p.x, p.y) - centre) <= tolerance; };
+  for (const Piece* p : active) {
+    if (p->swept) {
+      if (p->patternAngle != 0 && turning && !onCentre(p->patternCentre)) return false;
+    } else if (turning) {
+      if (p->elements.size() != 1 || p->elements[0].kind != geo::Element::Circle) return false;
+      if (!onCentre(p->mapAt(p->elements[0].centre, p->z0))) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 std::vector<Body> Document::bodies() const {
   std::map<int, Body> byId;
   std::map<int, std::vector<const Piece*>> pieces;
@@ -307,8 +372,7 @@ std::vector<Body> Document::bodies() const {
   std::vector<Body> out;
   for (auto& [id, b] : byId) {
     const auto& ps = pieces[id];
-    // Slabs between the heights where pieces start or end; Simpson's rule
-    // within each (the section changes smoothly there).
+    // Slabs between the heights where pieces start or end.
     std::set<double> cuts;
     for (const Piece* p : ps) {
       cuts.insert(p->z0);
@@ -324,25 +388,33 @@ std::vector<Body> Document::bodies() const {
     for (size_t i = 0; i + 1 < zs.size(); ++i) {
       double a = zs[i], c = zs[i + 1], h = c - a;
       if (h <= 0) continue;
+      std::vector<const Piece*> active;
       bool twisted = false;
       for (const Piece* p : ps)
-        if (p->swept && p->z0 < c && p->z1 > a) twisted = true;
+        if (p->z0 < c && p->z1 > a) {
+          active.push_back(p);
+          twisted = twisted || p->swept;
+        }
       double mid = areaAt((a + c) / 2);
-      if (!twisted) {
+      if (!twisted || turnsTogether(active)) {
         b.volume += mid * h;
       } else {
+        // Simpson's rule within the slab (the section changes smoothly there).
         double e = h * 1e-9;
         b.volume += h / 6 * (areaAt(a + e) + 4 * mid + areaAt(c - e));
       }
     }
     // Edges: every profile element on both end faces of each piece.
     int n = 0;
-    for (const Piece* p : ps)
+    for (const Piece* p : ps) {
+      const Piece::Placement bottom = p->placementAt(p->z0), top = p->placementAt(p->z1);
       for (const geo::Element& e : p->elements)
         for (double z : {p->z0, p->z1}) {
-          Vec2 s = p->mapAt(e.start, z), t = p->mapAt(e.end, z);
+          const Piece::Placement& at = z == p->z0 ? bottom : top;
+          Vec2 s = p->place(at, e.start), t = p->place(at, e.end);
           b.edges.push_back({L"Edge" + std::to_wstring(++n), {s.x, s.y, z}, {t.x, t.y, z}});
         }
+    }
     out.push_back(std::move(b));
   }
   return out;

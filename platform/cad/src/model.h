@@ -77,8 +77,17 @@ struct Piece {
   double twist = 0;
   double patternAngle = 0;
   Vec2 patternCentre;
+  // Where the piece's profile lies at height z: turned by sweepAngle about
+  // pivot (the path's first point), moved with the pivot to the path's point
+  // at that height, then turned about the pattern axis.
+  struct Placement {
+    double sweepAngle = 0;
+    Vec2 pivot, pathPoint;
+  };
+  Placement placementAt(double z) const;
+  Vec2 place(const Placement& at, Vec2 p) const;
   geo::Polygon sectionAt(double z) const;
-  Vec2 mapAt(Vec2 p, double z) const;
+  Vec2 mapAt(Vec2 p, double z) const { return place(placementAt(z), p); }
 };
 
 enum class FeatureKind { Origin, Plane, Axis, Sketch, Curve, Extrusion, Sweep, Pattern, Component, Mate, Object };
