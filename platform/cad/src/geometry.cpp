@@ -1,14 +1,15 @@
 #include "geometry.h"
 
 #include <algorithm>
-// Boost 1.74's rescaling policy leaves a factor unset on a path it never
-// takes, which GCC reports once the union is inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Boost 1.74 rescales overlay input to integers by default, and that loses
+// the union of a tooth whose root arc runs along the root circle's polygon;
+// plain floating point keeps it (and is the default of later versions).
+// That path includes a header Boost marks deprecated.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
-#pragma GCC diagnostic pop
 #include <numbers>
 #include <utility>
 
@@ -28,13 +29,38 @@ using Region = bg::model::multi_polygon<BoostPolygon>;
 using Segment = bg::model::segment<Vec2>;
 using Box = bg::model::box<Vec2>;
 
-Ring ringOf(const Polygon& p) { return Ring(p.begin(), p.end()); }
+// Boost's tests for touching and collinear edges compare against fixed
+// epsilons, so outlines are brought to coordinates of order one first. A
+// power of two scales exactly: the shapes, and areas after scaling back, are
+// the same numbers.
+double unitScale(const std::vector<const Polygon*>& polygons) {
+  double largest = 0;
+  for (const Polygon* p : polygons)
+    for (Vec2 v : *p) largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+  if (!(largest > 0) || !std::isfinite(largest)) return 1;
+  return std::ldexp(1.0, -std::ilogb(largest));
+}
+
+template <class Range>
+void assignScaled(Range& out, const Polygon& p, double scale) {
+  out.clear();
+  out.reserve(p.size());
+  for (Vec2 v : p) out.push_back({v.x * scale, v.y * scale});
+}
+
+Ring ringOf(const Polygon& p, double scale) {
+  Ring r;
+  assignScaled(r, p, scale);
+  return r;
+}
 
 // Whether two edges of the closed outline that do not follow each other
 // cross or touch.
-bool crossesItself(const Polygon& p) {
-  const size_t n = p.size();
+bool crossesItself(const Polygon& outline) {
+  const size_t n = outline.size();
   if (n < 4) return false;
+  Polygon p;
+  assignScaled(p, outline, unitScale({&outline}));
   auto edge = [&](size_t i) { return Segment(p[i], p[(i + 1) % n]); };
   std::vector<std::pair<Box, size_t>> boxes;
   boxes.reserve(n);
@@ -131,9 +157,13 @@ std::vector<Vec2> flatten(const Element& e) {
   return {};
 }
 
-double polygonArea(const Polygon& p) { return bg::area(ringOf(p)); }
+double polygonArea(const Polygon& p) { return bg::area(ringOf(p, 1)); }
 
-bool pointInPolygon(const Polygon& p, Vec2 q) { return bg::within(q, ringOf(p)); }
+bool pointInPolygon(const Polygon& p, Vec2 q) {
+  const Polygon point{q};
+  const double scale = unitScale({&p, &point});
+  return bg::within(Vec2{q.x * scale, q.y * scale}, ringOf(p, scale));
+}
 
 LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
   LoopResult r;
@@ -226,12 +256,15 @@ LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
 double unionArea(const std::vector<Polygon>& polygons) {
   // Pairwise rounds keep every union between parts of similar size, so the
   // cost grows with the outline's length times the number of rounds.
+  std::vector<const Polygon*> all;
+  for (const Polygon& p : polygons) all.push_back(&p);
+  const double scale = unitScale(all);
   std::vector<Region> regions;
   regions.reserve(polygons.size());
   for (const Polygon& p : polygons) {
     if (p.size() < 3) continue;
     BoostPolygon q;
-    q.outer().assign(p.begin(), p.end());
+    assignScaled(q.outer(), p, scale);
     bg::correct(q);
     regions.push_back(Region{std::move(q)});
   }
@@ -247,7 +280,7 @@ double unionArea(const std::vector<Polygon>& polygons) {
     if (regions.size() % 2) next.push_back(std::move(regions.back()));
     regions.swap(next);
   }
-  return bg::area(regions.front());
+  return bg::area(regions.front()) / (scale * scale);
 }
 
 std::vector<Vec2> circlePolylineCrossings(Vec2 c, double r, const std::vector<Vec2>& line) {
