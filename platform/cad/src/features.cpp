@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <set>
 
 #include "model.h"
@@ -315,24 +316,27 @@ bool samePath(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
 // path's first point turned about that centre by the twist so far, copies
 // patterned about the same centre, and beside them only discs centred on it
 // (which the turn leaves as they are). A rigid turn keeps the union's area,
-// so one section gives the area of the whole slab.
-bool turnsTogether(const std::vector<const Piece*>& active) {
+// so one section gives the area of the whole slab. That section is taken
+// where the path has a point of its own, strictly inside [a, c] and nearest
+// its middle (between path points the profile follows a chord, slightly off
+// the turn); without one, in the middle.
+std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active, double a, double c) {
   const Piece* lead = nullptr;
   for (const Piece* p : active)
     if (p->swept && p->path.size() >= 2) {
       lead = p;
       break;
     }
-  if (!lead) return false;
+  if (!lead) return std::nullopt;
   for (const Piece* p : active)
-    if (p->swept && (p->twist != lead->twist || !samePath(p->path, lead->path))) return false;
+    if (p->swept && (p->twist != lead->twist || !samePath(p->path, lead->path))) return std::nullopt;
 
   using Point = std::complex<double>;
   const std::vector<Vec3>& path = lead->path;
   std::vector<double> len{0};
   double total = 0;
   for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
-  if (!(total > 0)) return false;
+  if (!(total > 0)) return std::nullopt;
   auto turnAt = [&](size_t i) { return std::polar(1.0, lead->twist * len[i] / total); };
   auto pointAt = [&](size_t i) { return Point(path[i].x, path[i].y); };
   const Point start = pointAt(0);
@@ -345,17 +349,25 @@ bool turnsTogether(const std::vector<const Piece*>& active) {
   const Point centre = turning ? (pointAt(far) - turnAt(far) * start) / (1.0 - turnAt(far)) : start;
   const double tolerance = 1e-12 + 1e-7 * std::abs(start - centre);
   for (size_t i = 0; i < path.size(); ++i)
-    if (std::abs(centre + turnAt(i) * (start - centre) - pointAt(i)) > tolerance) return false;
+    if (std::abs(centre + turnAt(i) * (start - centre) - pointAt(i)) > tolerance) return std::nullopt;
   auto onCentre = [&](Vec2 p) { return std::abs(Point(p.x, p.y) - centre) <= tolerance; };
   for (const Piece* p : active) {
     if (p->swept) {
-      if (p->patternAngle != 0 && turning && !onCentre(p->patternCentre)) return false;
+      if (p->patternAngle != 0 && turning && !onCentre(p->patternCentre)) return std::nullopt;
     } else if (turning) {
-      if (p->elements.size() != 1 || p->elements[0].kind != geo::Element::Circle) return false;
-      if (!onCentre(p->mapAt(p->elements[0].centre, p->z0))) return false;
+      if (p->elements.size() != 1 || p->elements[0].kind != geo::Element::Circle) return std::nullopt;
+      if (!onCentre(p->mapAt(p->elements[0].centre, p->z0))) return std::nullopt;
     }
   }
-  return true;
+  const double middle = (a + c) / 2;
+  double height = middle;
+  bool onPath = false;
+  for (const Vec3& q : path)
+    if (a < q.z && q.z < c && (!onPath || std::abs(q.z - middle) < std::abs(height - middle))) {
+      height = q.z;
+      onPath = true;
+    }
+  return height;
 }
 }  // namespace
 
@@ -395,10 +407,12 @@ std::vector<Body> Document::bodies() const {
           active.push_back(p);
           twisted = twisted || p->swept;
         }
-      double mid = areaAt((a + c) / 2);
-      if (!twisted || turnsTogether(active)) {
-        b.volume += mid * h;
+      if (!twisted) {
+        b.volume += areaAt((a + c) / 2) * h;
+      } else if (std::optional<double> at = rigidSectionHeight(active, a, c)) {
+        b.volume += areaAt(*at) * h;
       } else {
+        double mid = areaAt((a + c) / 2);
         // Simpson's rule within the slab (the section changes smoothly there).
         double e = h * 1e-9;
         b.volume += h / 6 * (areaAt(a + e) + 4 * mid + areaAt(c - e));
