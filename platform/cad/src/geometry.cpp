@@ -253,22 +253,9 @@ LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
   return r;
 }
 
-double unionArea(const std::vector<Polygon>& polygons) {
-  // Pairwise rounds keep every union between parts of similar size, so the
-  // cost grows with the outline's length times the number of rounds.
-  std::vector<const Polygon*> all;
-  for (const Polygon& p : polygons) all.push_back(&p);
-  const double scale = unitScale(all);
-  std::vector<Region> regions;
-  regions.reserve(polygons.size());
-  for (const Polygon& p : polygons) {
-    if (p.size() < 3) continue;
-    BoostPolygon q;
-    assignScaled(q.outer(), p, scale);
-    bg::correct(q);
-    regions.push_back(Region{std::move(q)});
-  }
-  if (regions.empty()) return 0;
+namespace {
+// The union in pairwise rounds, so each union joins parts of similar size.
+double areaOfUnion(std::vector<Region> regions) {
   while (regions.size() > 1) {
     std::vector<Region> next;
     next.reserve((regions.size() + 1) / 2);
@@ -280,7 +267,67 @@ double unionArea(const std::vector<Polygon>& polygons) {
     if (regions.size() % 2) next.push_back(std::move(regions.back()));
     regions.swap(next);
   }
-  return bg::area(regions.front()) / (scale * scale);
+  return regions.empty() ? 0 : bg::area(regions.front());
+}
+}  // namespace
+
+double unionArea(const std::vector<Polygon>& polygons) {
+  std::vector<const Polygon*> all;
+  for (const Polygon& p : polygons) all.push_back(&p);
+  const double scale = unitScale(all);
+  std::vector<BoostPolygon> parts;
+  parts.reserve(polygons.size());
+  for (const Polygon& p : polygons) {
+    if (p.size() < 3) continue;
+    BoostPolygon q;
+    assignScaled(q.outer(), p, scale);
+    bg::correct(q);
+    parts.push_back(std::move(q));
+  }
+  // Where no point lies in three of the polygons, the union's area is the
+  // sum of their areas less the areas where two overlap. Such small
+  // overlays (a tooth with the core) cost far less than joining everything
+  // into one outline; where three overlap, the union is formed after all.
+  using Entry = std::pair<Box, size_t>;
+  std::vector<Entry> boxes;
+  boxes.reserve(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) boxes.push_back({bg::return_envelope<Box>(parts[i]), i});
+  const bgi::rtree<Entry, bgi::rstar<16>> index(boxes.begin(), boxes.end());
+  double sum = 0, overlapping = 0;
+  bool threefold = false;
+  std::vector<Entry> near, nearOverlap;
+  for (size_t i = 0; i < parts.size() && !threefold; ++i) {
+    sum += bg::area(parts[i]);
+    near.clear();
+    index.query(bgi::intersects(boxes[i].first), std::back_inserter(near));
+    for (const auto& [box, j] : near) {
+      if (j <= i) continue;
+      Region both;
+      bg::intersection(parts[i], parts[j], both);
+      const double area = bg::area(both);
+      if (!(area > 0)) continue;
+      overlapping += area;
+      nearOverlap.clear();
+      index.query(bgi::intersects(bg::return_envelope<Box>(both)), std::back_inserter(nearOverlap));
+      for (const auto& [otherBox, k] : nearOverlap) {
+        if (k == i || k == j || !bg::intersects(both, parts[k])) continue;
+        Region three;
+        bg::intersection(both, parts[k], three);
+        if (bg::area(three) > 0) {
+          threefold = true;
+          break;
+        }
+      }
+      if (threefold) break;
+    }
+  }
+  if (threefold) {
+    std::vector<Region> regions;
+    regions.reserve(parts.size());
+    for (BoostPolygon& p : parts) regions.push_back(Region{std::move(p)});
+    return areaOfUnion(std::move(regions)) / (scale * scale);
+  }
+  return (sum - overlapping) / (scale * scale);
 }
 
 std::vector<Vec2> circlePolylineCrossings(Vec2 c, double r, const std::vector<Vec2>& line) {
