@@ -3,7 +3,8 @@
 // by the cutter's tip arc, the path of the cutter's tip-line midpoint and the
 // sweep helix. All read the selected values of the working record.
 #include <cmath>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "CurveEvaluationCount.h"
 #include "swCOMFun0.h"
@@ -41,14 +42,16 @@ struct ToothConstants {
 
 thread_local ToothConstants constants __attribute__((tls_model("initial-exec")));
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 const ToothConstants& toothConstants(const GearParameters& g) {
   ToothConstants& c = constants;
-  if (c.valid && sameBits(c.m, g.m) && sameBits(c.z, g.z) && sameBits(c.alpha, g.alpha) &&
-      sameBits(c.datumRadius, g.datumRadius) && sameBits(c.rhox, g.rhox) && sameBits(c.hax, g.hax) &&
-      sameBits(c.pai, g.pai))
-    return c;
+  // Compared bit for bit and without branching on each value: cheaper than
+  // the tan, sin and cos it saves, on every evaluation.
+  const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
+                                (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.rhox) ^ bits(g.rhox)) |
+                                (bits(c.hax) ^ bits(g.hax)) | (bits(c.pai) ^ bits(g.pai));
+  if (c.valid && changed == 0) return c;
   c.pai = g.pai;
   c.m = g.m;
   c.z = g.z;

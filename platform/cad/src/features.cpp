@@ -37,14 +37,18 @@ std::vector<geo::Element> outlineOf(const Sketch& k) {
   return out;
 }
 
-Vec2 turn(Vec2 p, Vec2 c, double a) {
-  double s = std::sin(a), co = std::cos(a);
+// Turns p about c by the angle of that sine and cosine.
+Vec2 turn(Vec2 p, Vec2 c, double s, double co) {
   return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
 }
 }  // namespace
 
 Piece::Placement Piece::placementAt(double z) const {
   Placement at;
+  if (patternAngle != 0) {
+    at.patternSin = std::sin(patternAngle);
+    at.patternCos = std::cos(patternAngle);
+  }
   if (!swept || path.size() < 2) return at;
   // Position along the path where it reaches height z; twist grows with its length.
   double total = 0, reached = 0;
@@ -65,7 +69,9 @@ Piece::Placement Piece::placementAt(double z) const {
       reached = point.z == path.front().z ? 0 : total;
     }
   }
-  at.sweepAngle = total > 0 ? twist * reached / total : 0;
+  const double angle = total > 0 ? twist * reached / total : 0;
+  at.sweepSin = std::sin(angle);
+  at.sweepCos = std::cos(angle);
   at.pivot = xy(path.front());
   at.pathPoint = xy(point);
   return at;
@@ -74,10 +80,10 @@ Piece::Placement Piece::placementAt(double z) const {
 Vec2 Piece::place(const Placement& at, Vec2 p) const {
   Vec2 q = p;
   if (swept && path.size() >= 2) {
-    Vec2 r = turn(p, at.pivot, at.sweepAngle);
+    Vec2 r = turn(p, at.pivot, at.sweepSin, at.sweepCos);
     q = {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
   }
-  if (patternAngle != 0) q = turn(q, patternCentre, patternAngle);
+  if (patternAngle != 0) q = turn(q, patternCentre, at.patternSin, at.patternCos);
   return q;
 }
 

@@ -77,11 +77,12 @@ struct Piece {
   double twist = 0;
   double patternAngle = 0;
   Vec2 patternCentre;
-  // Where the piece's profile lies at height z: turned by sweepAngle about
+  // Where the piece's profile lies at height z: turned by the twist so far about
   // pivot (the path's first point), moved with the pivot to the path's point
   // at that height, then turned about the pattern axis.
   struct Placement {
-    double sweepAngle = 0;
+    double sweepSin = 0, sweepCos = 1;      // of the sweep's turn
+    double patternSin = 0, patternCos = 1;  // of the pattern's turn
     Vec2 pivot, pathPoint;
   };
   Placement placementAt(double z) const;
