@@ -46,8 +46,9 @@ double residentBytes() {
 }
 
 // The program's side of a build: COM, a window that takes the stage
-// messages, the executable's folder (where the parts are saved) moved to a
-// fresh temporary folder and message boxes answered at once.
+// messages, the executable's folder (where the parts are saved) and the
+// working folder (where the assembly is saved) moved to a fresh temporary
+// folder, and message boxes answered at once.
 class BuildSession {
  public:
   BuildSession() {
@@ -55,6 +56,9 @@ class BuildSession {
     CoInitialize(nullptr);
     std::string pattern = (std::filesystem::temp_directory_path() / "orvask-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder_ = pattern;
+    std::error_code ec;
+    working_ = std::filesystem::current_path(ec);
+    std::filesystem::current_path(folder_, ec);
     win32::SetModuleFileNameForTest(win32::WideFromUtf8((folder_ / "gearapp").string()));
     win32::SetMessageBoxPresenter([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
     window_ = win32::RegisterMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
@@ -68,6 +72,7 @@ class BuildSession {
     win32::SetMessageBoxPresenter({});
     win32::SetModuleFileNameForTest(L"");
     std::error_code ec;
+    std::filesystem::current_path(working_, ec);
     std::filesystem::remove_all(folder_, ec);
     CoUninitialize();
     win32::SetSleepScaleForTest(1);
@@ -104,7 +109,7 @@ class BuildSession {
   swCOMFun0 object;
 
  private:
-  std::filesystem::path folder_;
+  std::filesystem::path folder_, working_;
   HWND window_ = nullptr;
 };
 

@@ -49,6 +49,7 @@ Piece::Placement Piece::placementAt(double z) const {
     at.patternSin = std::sin(patternAngle);
     at.patternCos = std::cos(patternAngle);
   }
+  const std::vector<Vec3>& path = shape->path;
   if (!swept || path.size() < 2) return at;
   // Position along the path where it reaches height z; twist grows with its length.
   double total = 0, reached = 0;
@@ -79,7 +80,7 @@ Piece::Placement Piece::placementAt(double z) const {
 
 Vec2 Piece::place(const Placement& at, Vec2 p) const {
   Vec2 q = p;
-  if (swept && path.size() >= 2) {
+  if (swept && shape->path.size() >= 2) {
     Vec2 r = turn(p, at.pivot, at.sweepSin, at.sweepCos);
     q = {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
   }
@@ -88,6 +89,7 @@ Vec2 Piece::place(const Placement& at, Vec2 p) const {
 }
 
 geo::Polygon Piece::sectionAt(double z) const {
+  const geo::Polygon& polygon = shape->polygon;
   if (!swept && patternAngle == 0) return polygon;
   const Placement at = placementAt(z);
   geo::Polygon out;
@@ -220,8 +222,7 @@ Feature* Document::extrude(bool singleDirection, bool flip, LONG end1, LONG end2
     return nullptr;
   }
   Piece p;
-  p.polygon = loop.polygon;
-  p.elements = loop.ordered;
+  p.shape = std::make_shared<const Piece::Shape>(Piece::Shape{std::move(loop.polygon), std::move(loop.ordered), {}});
   p.z0 = lo;
   p.z1 = hi;
   int body = bodyFor(*this, merge);
@@ -258,10 +259,8 @@ Feature* Document::sweep(SHORT twistControl, double twistAngle, bool merge, cons
   for (size_t i = 1; i < pts.size(); ++i)
     if ((pts[i].z - pts[i - 1].z) * dz < 0) return nullptr;
   Piece p;
-  p.polygon = loop.polygon;
-  p.elements = loop.ordered;
+  p.shape = std::make_shared<const Piece::Shape>(Piece::Shape{std::move(loop.polygon), std::move(loop.ordered), pts});
   p.swept = true;
-  p.path = pts;
   p.twist = twistControl == swTwistControlConstantTwistAlongPath ? twistAngle : 0;
   p.z0 = std::min(pts.front().z, pts.back().z);
   p.z1 = std::max(pts.front().z, pts.back().z);
@@ -329,16 +328,17 @@ bool samePath(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
 std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active, double a, double c) {
   const Piece* lead = nullptr;
   for (const Piece* p : active)
-    if (p->swept && p->path.size() >= 2) {
+    if (p->swept && p->path().size() >= 2) {
       lead = p;
       break;
     }
   if (!lead) return std::nullopt;
   for (const Piece* p : active)
-    if (p->swept && (p->twist != lead->twist || !samePath(p->path, lead->path))) return std::nullopt;
+    if (p->swept && (p->twist != lead->twist || (p->shape != lead->shape && !samePath(p->path(), lead->path()))))
+      return std::nullopt;
 
   using Point = std::complex<double>;
-  const std::vector<Vec3>& path = lead->path;
+  const std::vector<Vec3>& path = lead->path();
   std::vector<double> len{0};
   double total = 0;
   for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
@@ -361,8 +361,8 @@ std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active
     if (p->swept) {
       if (p->patternAngle != 0 && turning && !onCentre(p->patternCentre)) return std::nullopt;
     } else if (turning) {
-      if (p->elements.size() != 1 || p->elements[0].kind != geo::Element::Circle) return std::nullopt;
-      if (!onCentre(p->mapAt(p->elements[0].centre, p->z0))) return std::nullopt;
+      if (p->elements().size() != 1 || p->elements()[0].kind != geo::Element::Circle) return std::nullopt;
+      if (!onCentre(p->mapAt(p->elements()[0].centre, p->z0))) return std::nullopt;
     }
   }
   const double middle = (a + c) / 2;
@@ -428,7 +428,7 @@ std::vector<Body> Document::bodies() const {
     int n = 0;
     for (const Piece* p : ps) {
       const Piece::Placement bottom = p->placementAt(p->z0), top = p->placementAt(p->z1);
-      for (const geo::Element& e : p->elements)
+      for (const geo::Element& e : p->elements())
         for (double z : {p->z0, p->z1}) {
           const Piece::Placement& at = z == p->z0 ? bottom : top;
           Vec2 s = p->place(at, e.start), t = p->place(at, e.end);

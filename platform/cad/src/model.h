@@ -69,11 +69,18 @@ struct Sketch {
 // One prism of a solid: a profile between two heights along z, optionally
 // swept along a path with twist, optionally turned about a pattern axis.
 struct Piece {
-  geo::Polygon polygon;
-  std::vector<geo::Element> elements;
+  // The profile and the sweep path, shared by a piece and its patterned copies.
+  struct Shape {
+    geo::Polygon polygon;
+    std::vector<geo::Element> elements;
+    std::vector<Vec3> path;
+  };
+  std::shared_ptr<const Shape> shape = std::make_shared<const Shape>();
+  const geo::Polygon& polygon() const { return shape->polygon; }
+  const std::vector<geo::Element>& elements() const { return shape->elements; }
+  const std::vector<Vec3>& path() const { return shape->path; }
   double z0 = 0, z1 = 0;
   bool swept = false;
-  std::vector<Vec3> path;
   double twist = 0;
   double patternAngle = 0;
   Vec2 patternCentre;
