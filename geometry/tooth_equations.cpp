@@ -44,14 +44,23 @@ thread_local ToothConstants constants __attribute__((tls_model("initial-exec")))
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-const ToothConstants& toothConstants(const GearParameters& g) {
-  ToothConstants& c = constants;
+// Works the constants out for the gear of g (the rare path, kept out of line).
+[[gnu::noinline]] const ToothConstants& computeToothConstants(const GearParameters& g);
+
+inline const ToothConstants& toothConstants(const GearParameters& g) {
+  const ToothConstants& c = constants;
   // Compared bit for bit and without branching on each value: cheaper than
   // the tan, sin and cos it saves, on every evaluation.
   const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
                                 (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.rhox) ^ bits(g.rhox)) |
                                 (bits(c.hax) ^ bits(g.hax)) | (bits(c.pai) ^ bits(g.pai));
-  if (c.valid && changed == 0) return c;
+  if (c.valid && changed == 0) [[likely]]
+    return c;
+  return computeToothConstants(g);
+}
+
+const ToothConstants& computeToothConstants(const GearParameters& g) {
+  ToothConstants& c = constants;
   c.pai = g.pai;
   c.m = g.m;
   c.z = g.z;
@@ -114,10 +123,13 @@ void swCOMFun0::Involute2Equation(double t, double dt, POINTDF& pt, double& phi)
   phi = f;
 }
 
-void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
+namespace {
+// The fillet point at f with the offset side flipped or not. Kept out of the
+// exported members so that both inline it rather than call one another
+// through the library's symbol table.
+inline void filletAt(const GearParameters& g, double f, bool flip, POINTDF& pt) {
   ++evaluations.fillet;
-  const ToothConstants& k = toothConstants(gearParameter);
-  const double f = t + dt;
+  const ToothConstants& k = toothConstants(g);
   const double r = k.r, Gx = k.Gx, Gy = k.Gy;
   const double s = std::sin(f), c = std::cos(f);
   // Centre of the cutter's tip arc in the gear frame.
@@ -135,10 +147,16 @@ void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool f
   pt.y = Yc + Dn * k.rho / F;
   pt.z = 0;
 }
+}  // namespace
+
+void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
+  filletAt(gearParameter, t + dt, flip, pt);
+}
 
 void swCOMFun0::TransitEquation(double t, double dt, POINTDF& pt, double& phi) {
-  TransitCurvesEquationPM(t, dt, pt, gearParameter.transitSign);
-  phi = t + dt;
+  const double f = t + dt;
+  filletAt(gearParameter, f, gearParameter.transitSign, pt);
+  phi = f;
 }
 
 void swCOMFun0::TransitSignSelect() {
