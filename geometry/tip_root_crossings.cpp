@@ -37,7 +37,8 @@ double swCOMFun0::IDaCrossPoint(POINTDF&) {
   };
 
   const double lo = g.invStart, hi = g.invEnd;
-  if (residual(lo, &xNonNegative) > 0) {
+  double rLo = residual(lo, &xNonNegative);
+  if (rLo > 0) {
     // The range starts inside the tip circle already.
     g.invTipAbove = xNonNegative;
     return lo;
@@ -46,10 +47,17 @@ double swCOMFun0::IDaCrossPoint(POINTDF&) {
     g.invTipAbove = xNonNegative;
     return 0;
   }
-  const double tip = roots::bisect(lo, hi, [&](double l, double mid, double) {
-    const double rm = residual(mid, nullptr);
-    const double rl = residual(l, &xNonNegative);
-    return rl * rm < 0;
+  // The lower end's residual and side are kept: the lower end moves only to
+  // a midpoint whose values are already known.
+  bool loSide = xNonNegative;
+  const double tip = roots::bisect(lo, hi, [&](double, double mid, double) {
+    bool midSide = false;
+    const double rm = residual(mid, &midSide);
+    xNonNegative = loSide;
+    if (rLo * rm < 0) return true;
+    rLo = rm;
+    loSide = midSide;
+    return false;
   });
   g.invTipAbove = xNonNegative;
   return tip;

@@ -3,6 +3,8 @@
 // by the cutter's tip arc, the path of the cutter's tip-line midpoint and the
 // sweep helix. All read the selected values of the working record.
 #include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "CurveEvaluationCount.h"
 #include "swCOMFun0.h"
@@ -12,74 +14,149 @@ namespace OVLib {
 namespace {
 // Per thread, so counting needs no lock; static TLS keeps the increment cheap.
 thread_local CurveEvaluationCounts evaluations __attribute__((tls_model("initial-exec"))) = {};
+
+// What the equations compute from the gear alone, kept with the values it
+// came from. Each term is formed exactly as the formulas form it, so the
+// points are the same to the last bit as when every call computed them.
+struct ToothConstants {
+  bool valid = false;
+  // The record's values the constants come from.
+  double pai = 0, m = 0, z = 0, alpha = 0, datumRadius = 0, hax = 0, rhox = 0;
+  double T = 0;            // tan alpha
+  double r = 0;            // pitch radius z m / 2
+  double zm = 0;           // z m
+  double quarterPitch = 0; // pai m / 4
+  double datumT = 0;       // datumRadius T
+  double D = 0;            // T^2 + 1
+  // The opposite flank.
+  double twoMz = 0;        // 2 m z
+  double threePaiM = 0;    // 3 pai m
+  double fourDatumT = 0;   // 4 datumRadius T
+  // The fillet: the cutter's tip-arc radius and centre, and the centre's
+  // offsets from the pitch radius.
+  double rho = 0, Gx = 0, Gy = 0, GyMinusR = 0, RMinusGy = 0;
+  // The tip-line midpoint path.
+  double halfPitch = 0;    // pai m / 2
+  double tipLine = 0;      // datumRadius - hax m - (1 - sin alpha) rho
+};
+
+thread_local ToothConstants constants __attribute__((tls_model("initial-exec")));
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Works the constants out for the gear of g (the rare path, kept out of line).
+[[gnu::noinline]] const ToothConstants& computeToothConstants(const GearParameters& g);
+
+inline const ToothConstants& toothConstants(const GearParameters& g) {
+  const ToothConstants& c = constants;
+  // Compared bit for bit and without branching on each value: cheaper than
+  // the tan, sin and cos it saves, on every evaluation.
+  const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
+                                (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.rhox) ^ bits(g.rhox)) |
+                                (bits(c.hax) ^ bits(g.hax)) | (bits(c.pai) ^ bits(g.pai));
+  if (c.valid && changed == 0) [[likely]]
+    return c;
+  return computeToothConstants(g);
+}
+
+const ToothConstants& computeToothConstants(const GearParameters& g) {
+  ToothConstants& c = constants;
+  c.pai = g.pai;
+  c.m = g.m;
+  c.z = g.z;
+  c.alpha = g.alpha;
+  c.datumRadius = g.datumRadius;
+  c.hax = g.hax;
+  c.rhox = g.rhox;
+  c.T = std::tan(g.alpha);
+  c.r = g.z * g.m / 2;
+  c.zm = g.z * g.m;
+  c.quarterPitch = g.pai * g.m / 4;
+  c.datumT = g.datumRadius * c.T;
+  c.D = c.T * c.T + 1;
+  c.twoMz = 2 * g.m * g.z;
+  c.threePaiM = 3 * g.pai * g.m;
+  c.fourDatumT = 4 * g.datumRadius * c.T;
+  const double h = g.hax * g.m;
+  c.rho = g.rhox * g.m;
+  c.Gx = c.T * h + g.pai * g.m / 4 + c.rho * std::cos(g.alpha);
+  c.Gy = c.rho * std::sin(g.alpha) + g.datumRadius - h;
+  c.GyMinusR = c.Gy - c.r;
+  c.RMinusGy = c.r - c.Gy;
+  c.halfPitch = g.pai * g.m / 2;
+  c.tipLine = g.datumRadius - g.hax * g.m - (1 - std::sin(g.alpha)) * g.rhox * g.m;
+  c.valid = true;
+  return c;
+}
 }  // namespace
 
 CurveEvaluationCounts CurveEvaluationCount() { return evaluations; }
 
 void swCOMFun0::Involute1Equation(double t, double dt, POINTDF& pt, double& phi) {
   ++evaluations.involute;
-  const GearParameters& g = gearParameter;
+  const ToothConstants& k = toothConstants(gearParameter);
   const double f = t + dt;
-  const double T = std::tan(g.alpha);
-  const double r = g.z * g.m / 2;
+  const double T = k.T;
   const double s = std::sin(f), c = std::cos(f);
-  const double L = g.pai * g.m / 4 - g.z * g.m * f / 2 + g.datumRadius * T;
+  const double L = k.quarterPitch - k.zm * f / 2 + k.datumT;
   const double P = s * T + c;
   const double Q = c * T - s;
-  const double D = T * T + 1;
-  pt.x = (L * P - r * Q) / D;
-  pt.y = (L * Q + r * P) / D;
+  pt.x = (L * P - k.r * Q) / k.D;
+  pt.y = (L * Q + k.r * P) / k.D;
   pt.z = 0;
   phi = f;
 }
 
 void swCOMFun0::Involute2Equation(double t, double dt, POINTDF& pt, double& phi) {
   ++evaluations.opposite;
-  const GearParameters& g = gearParameter;
+  const ToothConstants& k = toothConstants(gearParameter);
   const double f = t + dt;
-  const double T = std::tan(g.alpha);
+  const double T = k.T;
   const double s = std::sin(f), c = std::cos(f);
-  const double H = 2 * g.m * g.z * f - 3 * g.pai * g.m + 4 * g.datumRadius * T;
+  const double H = k.twoMz * f - k.threePaiM + k.fourDatumT;
   const double U = 4 * (s * T - c);
   const double V = 4 * (c * T + s);
   const double N = U * U + V * V;
-  pt.x = (H * U + 2 * g.m * g.z * V) / N;
-  pt.y = (-2 * g.m * g.z * U + H * V) / N;
+  pt.x = (H * U + k.twoMz * V) / N;
+  pt.y = (-k.twoMz * U + H * V) / N;
   pt.z = 0;
   phi = f;
 }
 
-void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
+namespace {
+// The fillet point at f with the offset side flipped or not. Kept out of the
+// exported members so that both inline it rather than call one another
+// through the library's symbol table.
+inline void filletAt(const GearParameters& g, double f, bool flip, POINTDF& pt) {
   ++evaluations.fillet;
-  const GearParameters& g = gearParameter;
-  const double f = t + dt;
-  const double a = g.alpha;
-  const double T = std::tan(a);
-  const double r = g.z * g.m / 2;
-  const double h = g.hax * g.m;
-  const double rho = g.rhox * g.m;
+  const ToothConstants& k = toothConstants(g);
+  const double r = k.r, Gx = k.Gx, Gy = k.Gy;
   const double s = std::sin(f), c = std::cos(f);
-  // Centre of the cutter's tip arc, in cutter coordinates and then in the gear frame.
-  const double Gx = T * h + g.pai * g.m / 4 + rho * std::cos(a);
-  const double Gy = rho * std::sin(a) + g.datumRadius - h;
+  // Centre of the cutter's tip arc in the gear frame.
   const double Xc = s * Gy + (Gx - r * f) * c;
   const double Yc = (r * f - Gx) * s + c * Gy;
   // Direction of that path; the fillet is its offset by rho to one side.
-  double Dn = (Gy - r) * c - s * (Gx - r * f);
-  double En = (r - Gy) * s - (Gx - r * f) * c;
+  double Dn = k.GyMinusR * c - s * (Gx - r * f);
+  double En = k.RMinusGy * s - (Gx - r * f) * c;
   if (flip) {
     Dn = -Dn;
     En = -En;
   }
   const double F = std::sqrt(En * En + Dn * Dn);
-  pt.x = Xc - En * rho / F;
-  pt.y = Yc + Dn * rho / F;
+  pt.x = Xc - En * k.rho / F;
+  pt.y = Yc + Dn * k.rho / F;
   pt.z = 0;
+}
+}  // namespace
+
+void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
+  filletAt(gearParameter, t + dt, flip, pt);
 }
 
 void swCOMFun0::TransitEquation(double t, double dt, POINTDF& pt, double& phi) {
-  TransitCurvesEquationPM(t, dt, pt, gearParameter.transitSign);
-  phi = t + dt;
+  const double f = t + dt;
+  filletAt(gearParameter, f, gearParameter.transitSign, pt);
+  phi = f;
 }
 
 void swCOMFun0::TransitSignSelect() {
@@ -94,11 +171,11 @@ void swCOMFun0::TransitSignSelect() {
 
 void swCOMFun0::LinePointEquation(double t, double dt, POINTDF& pt, double& phi) {
   ++evaluations.tipLine;
-  const GearParameters& g = gearParameter;
+  const ToothConstants& k = toothConstants(gearParameter);
   const double f = t + dt;
   const double s = std::sin(f), c = std::cos(f);
-  const double L = g.pai * g.m / 2 - g.z * g.m * f / 2;
-  const double E = g.datumRadius - g.hax * g.m - (1 - std::sin(g.alpha)) * g.rhox * g.m;
+  const double L = k.halfPitch - k.zm * f / 2;
+  const double E = k.tipLine;
   pt.x = L * c + s * E;
   pt.y = c * E - s * L;
   pt.z = 0;

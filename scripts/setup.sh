@@ -9,7 +9,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  libzip-dev libpugixml-dev nlohmann-json3-dev
+  libzip-dev libpugixml-dev nlohmann-json3-dev libboost-dev
   fonts-noto-cjk fontconfig
   locales
   xvfb xdotool imagemagick

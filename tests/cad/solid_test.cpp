@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -202,6 +204,63 @@ TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
     ASSERT_EQ(j["bodies"].size(), 1u);
     EXPECT_NEAR(j["bodies"][0]["volume"].get<double>() / expected, 1.0, 1e-5);
   }
+}
+
+// Three bars that all cross one square: the union's area by inclusion and
+// exclusion over the rectangles and their common parts.
+TEST_F(Solids, WhereThreePrismsOverlapTheirCommonPartCountsOnce) {
+  struct Rect {
+    double x0, y0, x1, y1;
+  };
+  const Rect rects[] = {{0, 0, 0.003, 0.001}, {0.001, -0.001, 0.002, 0.002}, {0, 0.0005, 0.003, 0.0015}};
+  auto area = [](Rect r) { return std::max(0.0, r.x1 - r.x0) * std::max(0.0, r.y1 - r.y0); };
+  auto common = [](Rect a, Rect b) {
+    return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  };
+  const double b = 0.004;
+  CComPtr<IModelDoc2> doc = newDocument();
+  const wchar_t* names[] = {L"BarA", L"BarB", L"BarC"};
+  for (int i = 0; i < 3; ++i) {
+    const Rect& r = rects[i];
+    polygonSketch(doc, {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}}, names[i]);
+    ASSERT_TRUE(extrudeMid(doc, names[i], b));
+  }
+  const Rect& A = rects[0];
+  const Rect& B = rects[1];
+  const Rect& C = rects[2];
+  const double expected = area(A) + area(B) + area(C) - area(common(A, B)) - area(common(A, C)) -
+                          area(common(B, C)) + area(common(common(A, B), C));
+  EXPECT_NEAR(bodyVolume(doc) / (expected * b), 1.0, 1e-12);
+}
+
+// A bar swept with a twist against the sense of its helix drifts off the
+// axis; beside a cylinder that contains it wholly the union is the cylinder.
+TEST_F(Solids, ATwistedBarInsideTheCylinderAddsNothing) {
+  const double r = 0.01, b = 0.02, y0 = 0.004, twist = 0.4;
+  CComPtr<IModelDoc2> doc = newDocument();
+  polygonSketch(doc, {{-0.001, y0}, {0.001, y0}, {0.001, y0 + 0.002}, {-0.001, y0 + 0.002}}, L"Bar");
+  std::vector<std::array<double, 3>> helix;
+  for (int i = 0; i <= 100; ++i) {
+    double t = twist * i / 100;
+    helix.push_back({y0 * std::sin(t), y0 * std::cos(t), -b / 2 + b * i / 100});
+  }
+  curve(doc, helix, L"Helix");
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  VARIANT_BOOL F = VARIANT_FALSE, T = VARIANT_TRUE;
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, L"Helix", swSelREFCURVES, false, 4);
+  selectById(doc, L"Bar", swSelSKETCHES, true, 1);
+  CComPtr<IFeature> f;
+  fm->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T, twist,
+                             T, &f);
+  ASSERT_TRUE(f);
+  CComPtr<ISketchManager> sm = openSketch(doc);
+  CComPtr<ISketchSegment> c;
+  sm->CreateCircleByRadius(0, 0, 0, r, &c);
+  closeAndName(doc, sm, L"Core");
+  ASSERT_TRUE(extrudeMid(doc, L"Core", b));
+  EXPECT_NEAR(bodyVolume(doc) / (std::numbers::pi * r * r * b), 1.0, 1e-9);
 }
 
 TEST_F(Solids, TwistedSweepKeepsTheProfileAreaAlongThePath) {

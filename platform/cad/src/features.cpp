@@ -1,6 +1,8 @@
 // Reference curves, axes and planes, and the solid features with their bodies.
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <optional>
 #include <set>
 
 #include "model.h"
@@ -35,8 +37,8 @@ std::vector<geo::Element> outlineOf(const Sketch& k) {
   return out;
 }
 
-Vec2 turn(Vec2 p, Vec2 c, double a) {
-  double s = std::sin(a), co = std::cos(a);
+// Turns p about c by the angle of that sine and cosine.
+Vec2 turn(Vec2 p, Vec2 c, double s, double co) {
   return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
 }
 
@@ -86,38 +88,43 @@ double windingSense(const std::vector<Vec3>& path) {
 
 Piece::Placement Piece::placementAt(double z) const {
   Placement at;
-  if (swept && path.size() >= 2) {
-    // The profile keeps its offset from the path, turned by the twist from
-    // where it stands to where the path reaches height z.
-    Vec3 reachedPoint;
-    double reached = 0;
-    pathPointAt(path, z, reachedPoint, reached);
-    double total = pathLength(path);
-    at.angle = total > 0 ? twist * (reached - anchorLength) / total : 0;
-    at.centre = xy(anchor);
-    at.shift = xy(reachedPoint - anchor);
+  if (patternAngle != 0) {
+    at.patternSin = std::sin(patternAngle);
+    at.patternCos = std::cos(patternAngle);
   }
+  const std::vector<Vec3>& path = shape->path;
+  if (!swept || path.size() < 2) return at;
+  // The profile keeps its offset from the path, turned by the twist from
+  // where it stands to where the path reaches height z.
+  Vec3 point;
+  double reached = 0;
+  pathPointAt(path, z, point, reached);
+  const double total = pathLength(path);
+  const double angle = total > 0 ? twist * (reached - anchorLength) / total : 0;
+  at.sweepSin = std::sin(angle);
+  at.sweepCos = std::cos(angle);
+  at.pivot = xy(anchor);
+  at.pathPoint = xy(point);
   return at;
 }
 
-Vec2 Piece::mapAt(Vec2 p, const Placement& at) const {
+Vec2 Piece::place(const Placement& at, Vec2 p) const {
   Vec2 q = p;
-  if (swept) {
-    Vec2 r = turn(p, at.centre, at.angle);
-    q = {r.x + at.shift.x, r.y + at.shift.y};
+  if (swept && shape->path.size() >= 2) {
+    Vec2 r = turn(p, at.pivot, at.sweepSin, at.sweepCos);
+    q = {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
   }
-  if (patternAngle != 0) q = turn(q, patternCentre, patternAngle);
+  if (patternAngle != 0) q = turn(q, patternCentre, at.patternSin, at.patternCos);
   return q;
 }
 
-Vec2 Piece::mapAt(Vec2 p, double z) const { return mapAt(p, placementAt(z)); }
-
 geo::Polygon Piece::sectionAt(double z) const {
+  const geo::Polygon& polygon = shape->polygon;
   if (!swept && patternAngle == 0) return polygon;
   const Placement at = placementAt(z);
   geo::Polygon out;
   out.reserve(polygon.size());
-  for (Vec2 p : polygon) out.push_back(mapAt(p, at));
+  for (Vec2 p : polygon) out.push_back(place(at, p));
   return out;
 }
 
@@ -245,8 +252,7 @@ Feature* Document::extrude(bool singleDirection, bool flip, LONG end1, LONG end2
     return nullptr;
   }
   Piece p;
-  p.polygon = loop.polygon;
-  p.elements = loop.ordered;
+  p.shape = std::make_shared<const Piece::Shape>(Piece::Shape{std::move(loop.polygon), std::move(loop.ordered), {}});
   p.z0 = lo;
   p.z1 = hi;
   int body = bodyFor(*this, merge);
@@ -283,10 +289,8 @@ Feature* Document::sweep(SHORT twistControl, double twistAngle, bool merge, cons
   for (size_t i = 1; i < pts.size(); ++i)
     if ((pts[i].z - pts[i - 1].z) * dz < 0) return nullptr;
   Piece p;
-  p.polygon = loop.polygon;
-  p.elements = loop.ordered;
+  p.shape = std::make_shared<const Piece::Shape>(Piece::Shape{std::move(loop.polygon), std::move(loop.ordered), pts});
   p.swept = true;
-  p.path = pts;
   // The profile stays where the path crosses its plane; the solid runs the
   // whole path, both ways from there.
   if (!pathPointAt(pts, k.plane.origin.z, p.anchor, p.anchorLength)) return nullptr;
@@ -340,6 +344,73 @@ Feature* Document::circularPattern(LONG instances, double spacing, bool flip, co
   return &f;
 }
 
+namespace {
+bool samePath(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+}
+
+// Whether the pieces of one slab move together as one turn about one
+// centre: swept pieces of one path and twist, each path point being the
+// path's first point turned about that centre by the twist so far, copies
+// patterned about the same centre, and beside them only discs centred on it
+// (which the turn leaves as they are). A rigid turn keeps the union's area,
+// so one section gives the area of the whole slab. That section is taken
+// where the path has a point of its own, strictly inside [a, c] and nearest
+// its middle (between path points the profile follows a chord, slightly off
+// the turn); without one, in the middle.
+std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active, double a, double c) {
+  const Piece* lead = nullptr;
+  for (const Piece* p : active)
+    if (p->swept && p->path().size() >= 2) {
+      lead = p;
+      break;
+    }
+  if (!lead) return std::nullopt;
+  for (const Piece* p : active)
+    if (p->swept && (p->twist != lead->twist || (p->shape != lead->shape && !samePath(p->path(), lead->path()))))
+      return std::nullopt;
+
+  using Point = std::complex<double>;
+  const std::vector<Vec3>& path = lead->path();
+  std::vector<double> len{0};
+  double total = 0;
+  for (size_t i = 1; i < path.size(); ++i) len.push_back(total += geo::norm(path[i] - path[i - 1]));
+  if (!(total > 0)) return std::nullopt;
+  auto turnAt = [&](size_t i) { return std::polar(1.0, lead->twist * len[i] / total); };
+  auto pointAt = [&](size_t i) { return Point(path[i].x, path[i].y); };
+  const Point start = pointAt(0);
+  // The centre from the path point that turned farthest; without any turn
+  // the path must stay above its start.
+  size_t far = 0;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (std::abs(1.0 - turnAt(i)) > std::abs(1.0 - turnAt(far))) far = i;
+  const bool turning = std::abs(1.0 - turnAt(far)) > 1e-9;
+  const Point centre = turning ? (pointAt(far) - turnAt(far) * start) / (1.0 - turnAt(far)) : start;
+  const double tolerance = 1e-12 + 1e-7 * std::abs(start - centre);
+  for (size_t i = 0; i < path.size(); ++i)
+    if (std::abs(centre + turnAt(i) * (start - centre) - pointAt(i)) > tolerance) return std::nullopt;
+  auto onCentre = [&](Vec2 p) { return std::abs(Point(p.x, p.y) - centre) <= tolerance; };
+  for (const Piece* p : active) {
+    if (p->swept) {
+      if (p->patternAngle != 0 && turning && !onCentre(p->patternCentre)) return std::nullopt;
+    } else if (turning) {
+      if (p->elements().size() != 1 || p->elements()[0].kind != geo::Element::Circle) return std::nullopt;
+      if (!onCentre(p->mapAt(p->elements()[0].centre, p->z0))) return std::nullopt;
+    }
+  }
+  const double middle = (a + c) / 2;
+  double height = middle;
+  bool onPath = false;
+  for (const Vec3& q : path)
+    if (a < q.z && q.z < c && (!onPath || std::abs(q.z - middle) < std::abs(height - middle))) {
+      height = q.z;
+      onPath = true;
+    }
+  return height;
+}
+}  // namespace
+
 std::vector<Body> Document::bodies() const {
   std::map<int, Body> byId;
   std::map<int, std::vector<const Piece*>> pieces;
@@ -353,8 +424,7 @@ std::vector<Body> Document::bodies() const {
   std::vector<Body> out;
   for (auto& [id, b] : byId) {
     const auto& ps = pieces[id];
-    // Slabs between the heights where pieces start or end; Simpson's rule
-    // within each (the section changes smoothly there).
+    // Slabs between the heights where pieces start or end.
     std::set<double> cuts;
     for (const Piece* p : ps) {
       cuts.insert(p->z0);
@@ -370,25 +440,35 @@ std::vector<Body> Document::bodies() const {
     for (size_t i = 0; i + 1 < zs.size(); ++i) {
       double a = zs[i], c = zs[i + 1], h = c - a;
       if (h <= 0) continue;
+      std::vector<const Piece*> active;
       bool twisted = false;
       for (const Piece* p : ps)
-        if (p->swept && p->z0 < c && p->z1 > a) twisted = true;
-      double mid = areaAt((a + c) / 2);
+        if (p->z0 < c && p->z1 > a) {
+          active.push_back(p);
+          twisted = twisted || p->swept;
+        }
       if (!twisted) {
-        b.volume += mid * h;
+        b.volume += areaAt((a + c) / 2) * h;
+      } else if (std::optional<double> at = rigidSectionHeight(active, a, c)) {
+        b.volume += areaAt(*at) * h;
       } else {
+        double mid = areaAt((a + c) / 2);
+        // Simpson's rule within the slab (the section changes smoothly there).
         double e = h * 1e-9;
         b.volume += h / 6 * (areaAt(a + e) + 4 * mid + areaAt(c - e));
       }
     }
     // Edges: every profile element on both end faces of each piece.
     int n = 0;
-    for (const Piece* p : ps)
-      for (const geo::Element& e : p->elements)
+    for (const Piece* p : ps) {
+      const Piece::Placement bottom = p->placementAt(p->z0), top = p->placementAt(p->z1);
+      for (const geo::Element& e : p->elements())
         for (double z : {p->z0, p->z1}) {
-          Vec2 s = p->mapAt(e.start, z), t = p->mapAt(e.end, z);
+          const Piece::Placement& at = z == p->z0 ? bottom : top;
+          Vec2 s = p->place(at, e.start), t = p->place(at, e.end);
           b.edges.push_back({L"Edge" + std::to_wstring(++n), {s.x, s.y, z}, {t.x, t.y, z}});
         }
+    }
     out.push_back(std::move(b));
   }
   return out;

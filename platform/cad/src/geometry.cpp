@@ -1,34 +1,87 @@
 #include "geometry.h"
 
 #include <algorithm>
-#include <limits>
+// Boost 1.74 rescales overlay input to integers by default, and that loses
+// the union of a tooth whose root arc runs along the root circle's polygon;
+// plain floating point keeps it (and is the default of later versions).
+// That path includes a header Boost marks deprecated.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/register/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #include <numbers>
+#include <utility>
+
+BOOST_GEOMETRY_REGISTER_POINT_2D(cad::geo::Vec2, double, boost::geometry::cs::cartesian, x, y)
 
 namespace cad::geo {
 namespace {
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
 constexpr double kPi = std::numbers::pi;
+
+// Outlines are kept counter-clockwise and open (the last point is not the first again).
+using Ring = bg::model::ring<Vec2, false, false>;
+using BoostPolygon = bg::model::polygon<Vec2, false, false>;
+using Region = bg::model::multi_polygon<BoostPolygon>;
+using Segment = bg::model::segment<Vec2>;
+using Box = bg::model::box<Vec2>;
+
+// Boost's tests for touching and collinear edges compare against fixed
+// epsilons, so outlines are brought to coordinates of order one first. A
+// power of two scales exactly: the shapes, and areas after scaling back, are
+// the same numbers.
+double unitScale(const std::vector<const Polygon*>& polygons) {
+  double largest = 0;
+  for (const Polygon* p : polygons)
+    for (Vec2 v : *p) largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+  if (!(largest > 0) || !std::isfinite(largest)) return 1;
+  return std::ldexp(1.0, -std::ilogb(largest));
+}
+
+template <class Range>
+void assignScaled(Range& out, const Polygon& p, double scale) {
+  out.clear();
+  out.reserve(p.size());
+  for (Vec2 v : p) out.push_back({v.x * scale, v.y * scale});
+}
+
+Ring ringOf(const Polygon& p, double scale) {
+  Ring r;
+  assignScaled(r, p, scale);
+  return r;
+}
+
+// Whether two edges of the closed outline that do not follow each other
+// cross or touch.
+bool crossesItself(const Polygon& outline) {
+  const size_t n = outline.size();
+  if (n < 4) return false;
+  Polygon p;
+  assignScaled(p, outline, unitScale({&outline}));
+  auto edge = [&](size_t i) { return Segment(p[i], p[(i + 1) % n]); };
+  std::vector<std::pair<Box, size_t>> boxes;
+  boxes.reserve(n);
+  for (size_t i = 0; i < n; ++i) boxes.push_back({bg::return_envelope<Box>(edge(i)), i});
+  const bgi::rtree<std::pair<Box, size_t>, bgi::rstar<16>> index(boxes.begin(), boxes.end());
+  std::vector<std::pair<Box, size_t>> near;
+  for (size_t i = 0; i < n; ++i) {
+    near.clear();
+    index.query(bgi::intersects(boxes[i].first), std::back_inserter(near));
+    const Segment a = edge(i);
+    for (const auto& [box, j] : near) {
+      if (j <= i + 1 || (i == 0 && j == n - 1)) continue;  // each pair once, neighbours left out
+      if (bg::intersects(a, edge(j))) return true;
+    }
+  }
+  return false;
+}
 
 Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 double cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 double dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Proper crossing or touching of two segments.
-bool segmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-  double d1 = cross2(sub(b, a), sub(c, a));
-  double d2 = cross2(sub(b, a), sub(d, a));
-  double d3 = cross2(sub(d, c), sub(a, c));
-  double d4 = cross2(sub(d, c), sub(b, c));
-  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-  auto onSegment = [](Vec2 p, Vec2 q, Vec2 r) {
-    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
-           r.y <= std::max(p.y, q.y);
-  };
-  if (d1 == 0 && onSegment(a, b, c)) return true;
-  if (d2 == 0 && onSegment(a, b, d)) return true;
-  if (d3 == 0 && onSegment(c, d, a)) return true;
-  if (d4 == 0 && onSegment(c, d, b)) return true;
-  return false;
-}
 
 // Green's integral (x dy - y dx) / 2 along an element from start to end.
 double greenTerm(const Element& e) {
@@ -104,21 +157,12 @@ std::vector<Vec2> flatten(const Element& e) {
   return {};
 }
 
-double polygonArea(const Polygon& p) {
-  double s = 0;
-  for (size_t i = 0; i < p.size(); ++i) s += cross2(p[i], p[(i + 1) % p.size()]);
-  return s / 2;
-}
+double polygonArea(const Polygon& p) { return bg::area(ringOf(p, 1)); }
 
 bool pointInPolygon(const Polygon& p, Vec2 q) {
-  bool inside = false;
-  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-    if ((p[i].y > q.y) != (p[j].y > q.y)) {
-      double x = p[j].x + (q.y - p[j].y) * (p[i].x - p[j].x) / (p[i].y - p[j].y);
-      if (q.x < x) inside = !inside;
-    }
-  }
-  return inside;
+  const Polygon point{q};
+  const double scale = unitScale({&p, &point});
+  return bg::within(Vec2{q.x * scale, q.y * scale}, ringOf(p, scale));
 }
 
 LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
@@ -145,7 +189,7 @@ LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
   std::vector<Vec2> nodes;
   auto nodeOf = [&](Vec2 p) {
     for (size_t i = 0; i < nodes.size(); ++i)
-      if (dist(nodes[i], p) <= tol) return static_cast<int>(i);
+      if (bg::distance(nodes[i], p) <= tol) return static_cast<int>(i);
     nodes.push_back(p);
     return static_cast<int>(nodes.size() - 1);
   };
@@ -202,92 +246,88 @@ LoopResult analyseLoop(const std::vector<Element>& elements, double tol) {
     std::vector<Vec2> pts = flatten(e);
     for (size_t i = 0; i + 1 < pts.size(); ++i) r.polygon.push_back(pts[i]);
   }
-  // Self-crossing: any two non-neighbouring edges of the flattened loop meet.
-  const Polygon& p = r.polygon;
-  size_t n = p.size();
-  for (size_t i = 0; i < n && !r.selfCrossing; ++i) {
-    Vec2 a = p[i], b = p[(i + 1) % n];
-    double minx = std::min(a.x, b.x), maxx = std::max(a.x, b.x), miny = std::min(a.y, b.y),
-           maxy = std::max(a.y, b.y);
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
-      Vec2 c = p[j], d = p[(j + 1) % n];
-      if (std::max(c.x, d.x) < minx || std::min(c.x, d.x) > maxx || std::max(c.y, d.y) < miny ||
-          std::min(c.y, d.y) > maxy)
-        continue;
-      if (segmentsMeet(a, b, c, d)) {
-        r.selfCrossing = true;
-        r.problem = "the outline crosses itself";
-        break;
-      }
-    }
+  if (crossesItself(r.polygon)) {
+    r.selfCrossing = true;
+    r.problem = "the outline crosses itself";
   }
   return r;
 }
 
+namespace {
+// The union in pairwise rounds, so each union joins parts of similar size.
+double areaOfUnion(std::vector<Region> regions) {
+  while (regions.size() > 1) {
+    std::vector<Region> next;
+    next.reserve((regions.size() + 1) / 2);
+    for (size_t i = 0; i + 1 < regions.size(); i += 2) {
+      Region joined;
+      bg::union_(regions[i], regions[i + 1], joined);
+      next.push_back(std::move(joined));
+    }
+    if (regions.size() % 2) next.push_back(std::move(regions.back()));
+    regions.swap(next);
+  }
+  return regions.empty() ? 0 : bg::area(regions.front());
+}
+}  // namespace
+
 double unionArea(const std::vector<Polygon>& polygons) {
-  // Green's theorem over the union's boundary: the parts of every edge that
-  // lie outside all other polygons.
-  struct Box {
-    double minx, miny, maxx, maxy;
-  };
-  std::vector<Box> boxes;
+  std::vector<const Polygon*> all;
+  for (const Polygon& p : polygons) all.push_back(&p);
+  const double scale = unitScale(all);
+  std::vector<BoostPolygon> parts;
+  parts.reserve(polygons.size());
   for (const Polygon& p : polygons) {
-    Box b{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-          std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-    for (Vec2 v : p) {
-      b.minx = std::min(b.minx, v.x);
-      b.miny = std::min(b.miny, v.y);
-      b.maxx = std::max(b.maxx, v.x);
-      b.maxy = std::max(b.maxy, v.y);
-    }
-    boxes.push_back(b);
+    if (p.size() < 3) continue;
+    BoostPolygon q;
+    assignScaled(q.outer(), p, scale);
+    bg::correct(q);
+    parts.push_back(std::move(q));
   }
-  double total = 0;
-  for (size_t k = 0; k < polygons.size(); ++k) {
-    const Polygon& P = polygons[k];
-    double orient = polygonArea(P) >= 0 ? 1 : -1;
-    for (size_t i = 0; i < P.size(); ++i) {
-      Vec2 a = P[i], b = P[(i + 1) % P.size()];
-      Box eb{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-      std::vector<size_t> others;
-      std::vector<double> cuts{0.0, 1.0};
-      for (size_t m = 0; m < polygons.size(); ++m) {
-        if (m == k) continue;
-        const Box& ob = boxes[m];
-        if (ob.maxx < eb.minx || ob.minx > eb.maxx || ob.maxy < eb.miny || ob.miny > eb.maxy) continue;
-        others.push_back(m);
-        const Polygon& Q = polygons[m];
-        for (size_t j = 0; j < Q.size(); ++j) {
-          Vec2 c = Q[j], d = Q[(j + 1) % Q.size()];
-          Vec2 r = sub(b, a), s = sub(d, c);
-          double den = cross2(r, s);
-          if (den == 0) continue;
-          double t = cross2(sub(c, a), s) / den, u = cross2(sub(c, a), r) / den;
-          if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+  // Where no point lies in three of the polygons, the union's area is the
+  // sum of their areas less the areas where two overlap. Such small
+  // overlays (a tooth with the core) cost far less than joining everything
+  // into one outline; where three overlap, the union is formed after all.
+  using Entry = std::pair<Box, size_t>;
+  std::vector<Entry> boxes;
+  boxes.reserve(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) boxes.push_back({bg::return_envelope<Box>(parts[i]), i});
+  const bgi::rtree<Entry, bgi::rstar<16>> index(boxes.begin(), boxes.end());
+  double sum = 0, overlapping = 0;
+  bool threefold = false;
+  std::vector<Entry> near, nearOverlap;
+  for (size_t i = 0; i < parts.size() && !threefold; ++i) {
+    sum += bg::area(parts[i]);
+    near.clear();
+    index.query(bgi::intersects(boxes[i].first), std::back_inserter(near));
+    for (const auto& [box, j] : near) {
+      if (j <= i) continue;
+      Region both;
+      bg::intersection(parts[i], parts[j], both);
+      const double area = bg::area(both);
+      if (!(area > 0)) continue;
+      overlapping += area;
+      nearOverlap.clear();
+      index.query(bgi::intersects(bg::return_envelope<Box>(both)), std::back_inserter(nearOverlap));
+      for (const auto& [otherBox, k] : nearOverlap) {
+        if (k == i || k == j || !bg::intersects(both, parts[k])) continue;
+        Region three;
+        bg::intersection(both, parts[k], three);
+        if (bg::area(three) > 0) {
+          threefold = true;
+          break;
         }
       }
-      std::sort(cuts.begin(), cuts.end());
-      for (size_t c = 0; c + 1 < cuts.size(); ++c) {
-        double t0 = cuts[c], t1 = cuts[c + 1];
-        if (t1 - t0 <= 0) continue;
-        Vec2 p0{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
-        Vec2 p1{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-        Vec2 mid{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
-        bool covered = false;
-        for (size_t m : others) {
-          const Box& ob = boxes[m];
-          if (mid.x < ob.minx || mid.x > ob.maxx || mid.y < ob.miny || mid.y > ob.maxy) continue;
-          if (pointInPolygon(polygons[m], mid)) {
-            covered = true;
-            break;
-          }
-        }
-        if (!covered) total += orient * cross2(p0, p1) / 2;
-      }
+      if (threefold) break;
     }
   }
-  return std::abs(total);
+  if (threefold) {
+    std::vector<Region> regions;
+    regions.reserve(parts.size());
+    for (BoostPolygon& p : parts) regions.push_back(Region{std::move(p)});
+    return areaOfUnion(std::move(regions)) / (scale * scale);
+  }
+  return (sum - overlapping) / (scale * scale);
 }
 
 std::vector<Vec2> circlePolylineCrossings(Vec2 c, double r, const std::vector<Vec2>& line) {

@@ -55,7 +55,7 @@ struct LoopResult {
 LoopResult analyseLoop(const std::vector<Element>& elements, double tolerance = 1e-7);
 
 double polygonArea(const Polygon& p);  // signed
-bool pointInPolygon(const Polygon& p, Vec2 q);
+bool pointInPolygon(const Polygon& p, Vec2 q);  // strictly inside
 // Area of the union of the polygons (each simple).
 double unionArea(const std::vector<Polygon>& polygons);
 

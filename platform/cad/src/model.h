@@ -72,28 +72,37 @@ struct Sketch {
 // `anchorLength` along the path); `twist` is signed, counter-clockwise seen
 // from +z positive, over the whole path.
 struct Piece {
-  geo::Polygon polygon;
-  std::vector<geo::Element> elements;
+  // The profile and the sweep path, shared by a piece and its patterned copies.
+  struct Shape {
+    geo::Polygon polygon;
+    std::vector<geo::Element> elements;
+    std::vector<Vec3> path;
+  };
+  std::shared_ptr<const Shape> shape = std::make_shared<const Shape>();
+  const geo::Polygon& polygon() const { return shape->polygon; }
+  const std::vector<geo::Element>& elements() const { return shape->elements; }
+  const std::vector<Vec3>& path() const { return shape->path; }
   double z0 = 0, z1 = 0;
   bool swept = false;
-  std::vector<Vec3> path;
+  // Where the swept profile stands on its path (where the path meets the
+  // profile's plane) and how far along the path that is.
   Vec3 anchor;
   double anchorLength = 0;
   double twist = 0;
   double patternAngle = 0;
   Vec2 patternCentre;
-  geo::Polygon sectionAt(double z) const;
-  Vec2 mapAt(Vec2 p, double z) const;
-
- private:
-  // Where the swept profile stands at one height: turned by angle about
-  // centre, then moved by shift.
+  // Where the piece's profile lies at height z: turned about pivot (the
+  // anchor) by the twist from the anchor to the path's point at that height,
+  // moved with the pivot to that point, then turned about the pattern axis.
   struct Placement {
-    double angle = 0;
-    Vec2 centre, shift;
+    double sweepSin = 0, sweepCos = 1;      // of the sweep's turn
+    double patternSin = 0, patternCos = 1;  // of the pattern's turn
+    Vec2 pivot, pathPoint;
   };
   Placement placementAt(double z) const;
-  Vec2 mapAt(Vec2 p, const Placement& at) const;
+  Vec2 place(const Placement& at, Vec2 p) const;
+  geo::Polygon sectionAt(double z) const;
+  Vec2 mapAt(Vec2 p, double z) const { return place(placementAt(z), p); }
 };
 
 enum class FeatureKind { Origin, Plane, Axis, Sketch, Curve, Extrusion, Sweep, Pattern, Component, Mate, Object };
