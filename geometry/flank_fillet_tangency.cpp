@@ -6,6 +6,7 @@
 
 #include "bisection.h"
 #include "curve_points.h"
+#include "fillet_radius_root.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
@@ -44,16 +45,24 @@ class Trisection {
  public:
   Trisection(swCOMFun0& o, double psiA, double psiB)
       : o_(o), psiA_(psiA), psiB_(psiB),
-        touching_(std::max(kTouching, kTouchingPerTipRadius * std::fabs(o.gearParameter.da) / 2)) {}
+        touching_(std::max(kTouching, kTouchingPerTipRadius * std::fabs(o.gearParameter.da) / 2)),
+        side_(o.gearParameter.transitSign) {}
 
   // The flank point at phi against the fillet point on the branch at its radius.
-  Sample at(double phi) const {
+  Sample at(double phi) {
     const POINTDF p = involutePoint(o_, phi);
-    const double psi = o_.TLGetRoot(radiusOf(p), psiA_, psiB_);
+    radii_.restart();
+    const double psi = filletParamAtRadius(radiusOf(p), psiA_, psiB_, [this](double at) {
+      return radii_.at(at, [this](double q) {
+        POINTDF f;
+        o_.TransitCurvesEquationPM(q, 0, f, side_);
+        return radiusOf(f);
+      });
+    });
     return {phi, psi, planeDistance(p, filletPoint(o_, psi))};
   }
 
-  bool run(double lo, double hi, const Rules& rules, Sample& found) const {
+  bool run(double lo, double hi, const Rules& rules, Sample& found) {
     Sample L = at(lo), H = at(hi);
     Sample chosen{0, 0, 255.0};
     bool anyChosen = false;
@@ -116,6 +125,10 @@ class Trisection {
   swCOMFun0& o_;
   double psiA_, psiB_;
   double touching_;
+  bool side_;  // the fillet branch the root search follows
+  // The fillet's radii in [psiA, psiB]: the flank points of one run lie
+  // close together, and so do the radii their root searches look for.
+  RadiusMemo radii_;
 };
 
 void writeTangency(GearParameters& g, const Sample& s) {

@@ -5,6 +5,7 @@
 
 #include "bisection.h"
 #include "curve_points.h"
+#include "fillet_radius_root.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
@@ -114,25 +115,11 @@ double swCOMFun0::TDfCrossPoint(POINTDF&) {
 }
 
 double swCOMFun0::TLGetRoot(double R, double lo, double hi) {
-  if (std::fabs(hi - lo) <= roots::kBracket) return 0;
   const bool side = gearParameter.transitSign;
-  auto residual = [&](double psi) {
+  return filletParamAtRadius(R, lo, hi, [&](double psi) {
     POINTDF p;
     TransitCurvesEquationPM(psi, 0, p, side);
-    return radiusOf(p) - R;
-  };
-  // The upper end's residual is kept, as the upper end moves only to a midpoint.
-  double atHi = hi, rHi = residual(hi);
-  return roots::bisect(lo, hi, [&](double, double mid, double h) {
-    if (h != atHi) {
-      atHi = h;
-      rHi = residual(h);
-    }
-    const double rMid = residual(mid);
-    if (rHi * rMid <= 0) return false;  // the root lies in [mid, hi]
-    atHi = mid;
-    rHi = rMid;
-    return true;
+    return radiusOf(p);
   });
 }
 

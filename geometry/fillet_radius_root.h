@@ -1,0 +1,77 @@
+// The fillet parameter at a given radius, and a memo of the fillet's radii
+// for the searches that ask for many nearby radii in one bracket.
+#pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bisection.h"
+
+namespace OVLib {
+
+// The parameter in [lo, hi] where the radius reaches R: a bisection that
+// keeps the half whose ends straddle R, the upper end's value carried along.
+template <class RadiusAt>
+double filletParamAtRadius(double R, double lo, double hi, RadiusAt&& radiusAt) {
+  if (std::fabs(hi - lo) <= roots::kBracket) return 0;
+  double atHi = hi, rHi = radiusAt(hi) - R;
+  return roots::bisect(lo, hi, [&](double, double mid, double h) {
+    if (h != atHi) {
+      atHi = h;
+      rHi = radiusAt(h) - R;
+    }
+    const double rMid = radiusAt(mid) - R;
+    if (rHi * rMid <= 0) return false;  // the root lies in [mid, hi]
+    atHi = mid;
+    rHi = rMid;
+    return true;
+  });
+}
+
+// Radii already worked out, kept as the tree of the bisections that asked
+// for them: searches in the same bracket for nearby radii halve it the same
+// way for many steps, so each step looks among the few parameters asked for
+// after the previous one. A parameter matches only when bit-equal, so a
+// radius comes back exactly as evaluating it again would give it.
+class RadiusMemo {
+ public:
+  RadiusMemo() { nodes_.reserve(4096); }
+
+  // Each search starts again from the top of the tree.
+  void restart() { cursor_ = kTop; }
+
+  template <class Eval>
+  double at(double psi, Eval&& eval) {
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(psi);
+    int* link = cursor_ == kTop ? &top_ : &nodes_[cursor_].firstChild;
+    while (*link != kNone) {
+      const Node& n = nodes_[*link];
+      if (n.key == key) {
+        cursor_ = *link;
+        return n.radius;
+      }
+      link = &nodes_[*link].nextSibling;
+    }
+    const double radius = eval(psi);
+    const int index = static_cast<int>(nodes_.size());
+    *link = index;  // taken before the vector may move
+    nodes_.push_back({key, radius, kNone, kNone});
+    cursor_ = index;
+    return radius;
+  }
+
+ private:
+  static constexpr int kNone = -1, kTop = -2;
+  struct Node {
+    std::uint64_t key;
+    double radius;
+    int firstChild;
+    int nextSibling;
+  };
+  std::vector<Node> nodes_;
+  int top_ = kNone;
+  int cursor_ = kTop;
+};
+
+}  // namespace OVLib
