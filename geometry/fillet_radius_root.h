@@ -16,7 +16,9 @@ template <class RadiusAt>
 double filletParamAtRadius(double R, double lo, double hi, RadiusAt&& radiusAt) {
   if (std::fabs(hi - lo) <= roots::kBracket) return 0;
   double atHi = hi, rHi = radiusAt(hi) - R;
-  return roots::bisect(lo, hi, [&](double, double mid, double h) {
+  return roots::bisect(lo, hi, [&](double l, double mid, double h) {
+    // Either half ends the search, which then returns mid: no radius decides.
+    if (std::fabs(mid - l) <= roots::kBracket && std::fabs(h - mid) <= roots::kBracket) return true;
     if (h != atHi) {
       atHi = h;
       rHi = radiusAt(h) - R;
