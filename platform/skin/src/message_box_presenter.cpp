@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "qt_bridge.h"
 #include "win32/messagebox.h"
@@ -72,6 +73,39 @@ int answerOf(QMessageBox* box, UINT type) {
 }
 
 bool onGuiThread(const QCoreApplication* app) { return QThread::currentThread() == app->thread(); }
+
+// A box another thread waits for. Requests pass through this queue under our
+// own lock, not inside the event that wakes the GUI thread, so the hand-over
+// is ordered by a lock the thread sanitizer sees.
+struct Request {
+  QString text, caption;
+  UINT type;
+  std::shared_ptr<Answer> answer;
+};
+std::mutex requestsMutex;
+std::vector<Request>& requests() {
+  static auto* r = new std::vector<Request>;
+  return *r;
+}
+
+void showRequestedBoxes() {
+  std::vector<Request> taken;
+  {
+    std::lock_guard<std::mutex> lock(requestsMutex);
+    taken.swap(requests());
+  }
+  for (Request& r : taken) {
+    QMessageBox* box = newBox(r.text, r.caption, r.type);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    const UINT type = r.type;
+    std::shared_ptr<Answer> answer = r.answer;
+    QObject::connect(box, &QDialog::finished, box, [box, type, answer] { answer->Give(answerOf(box, type)); });
+    // Gone without closing (the window system ending): the caller goes on.
+    QObject::connect(box, &QObject::destroyed, [answer, type] { answer->Give(answerOf(nullptr, type)); });
+    box->show();
+  }
+}
 }  // namespace
 
 int PresentMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -84,18 +118,11 @@ int PresentMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     return answerOf(box.get(), type);
   }
   auto answer = std::make_shared<Answer>();
-  QMetaObject::invokeMethod(
-      app,
-      [qtext, qcaption, type, answer] {
-        QMessageBox* box = newBox(qtext, qcaption, type);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(box, &QDialog::finished, box, [box, type, answer] { answer->Give(answerOf(box, type)); });
-        // Gone without closing (the window system ending): the caller goes on.
-        QObject::connect(box, &QObject::destroyed, [answer, type] { answer->Give(answerOf(nullptr, type)); });
-        box->show();
-      },
-      Qt::QueuedConnection);
+  {
+    std::lock_guard<std::mutex> lock(requestsMutex);
+    requests().push_back(Request{qtext, qcaption, type, answer});
+  }
+  QMetaObject::invokeMethod(app, &showRequestedBoxes, Qt::QueuedConnection);
   return answer->Wait();
 }
 
