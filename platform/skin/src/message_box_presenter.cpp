@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "qt_bridge.h"
 #include "win32/messagebox.h"
+#include "win32/messages.h"
 
 namespace DuiLib::detail {
 namespace {
@@ -88,6 +90,10 @@ std::vector<Request>& requests() {
   return *r;
 }
 
+// A message target of the GUI thread that shows the requested boxes.
+const UINT kShowRequestedBoxes = WM_USER + 0x7B0;
+std::atomic<HWND> presenterWindow{nullptr};
+
 void showRequestedBoxes() {
   std::vector<Request> taken;
   {
@@ -122,13 +128,30 @@ int PresentMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::lock_guard<std::mutex> lock(requestsMutex);
     requests().push_back(Request{qtext, qcaption, type, answer});
   }
-  QMetaObject::invokeMethod(app, &showRequestedBoxes, Qt::QueuedConnection);
+  // Woken through the stand-in's own message queue: a Qt call queued from
+  // this thread would hand its data over under a lock the thread sanitizer
+  // cannot see.
+  if (!PostMessageW(presenterWindow.load(), kShowRequestedBoxes, 0, 0)) answer->Give(answerOf(nullptr, type));
   return answer->Wait();
 }
 
+void StartMessageBoxPresenter() {
+  if (presenterWindow.load()) return;
+  presenterWindow = win32::RegisterMessageTarget([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == kShowRequestedBoxes) showRequestedBoxes();
+    return 0;
+  });
+}
+
 void AnswerOpenMessageBoxes() {
+  if (HWND window = presenterWindow.exchange(nullptr)) win32::UnregisterMessageTarget(window);
+  std::vector<Request> waiting;  // asked for but not yet shown
+  {
+    std::lock_guard<std::mutex> lock(requestsMutex);
+    waiting.swap(requests());
+  }
+  for (Request& r : waiting) r.answer->Give(answerOf(nullptr, r.type));
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QCoreApplication::sendPostedEvents();  // boxes asked for but not yet shown
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* box = qobject_cast<QMessageBox*>(w)) box->reject();
 }

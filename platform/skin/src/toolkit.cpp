@@ -79,6 +79,7 @@ void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
     QApplication::setQuitOnLastWindowClosed(false);
   }
   StartMessagePump();
+  StartMessageBoxPresenter();
   win32::SetMessageBoxPresenter(PresentMessageBox);
   // The blend of msimg32, which controls look up by name.
   win32::RegisterModuleProcedure(L"msimg32.dll", "AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend));
