@@ -35,9 +35,11 @@ class Pump : public QObject {
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Drain(); });
   }
 
+  // The wake event is told by the flag its sender set, not by reading the
+  // event: the event was made on another thread and handed over under Qt's
+  // own lock, which the thread sanitizer cannot see; the flag orders it.
   bool event(QEvent* e) override {
-    if (e->type() != kWakeEvent) return QObject::event(e);
-    m_state->pending.store(false);
+    if (!m_state->pending.exchange(false)) return QObject::event(e);
     Drain();
     return true;
   }
