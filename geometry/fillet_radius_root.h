@@ -7,23 +7,31 @@
 #include <vector>
 
 #include "bisection.h"
+#include "fillet_radius_guess.h"
 
 namespace OVLib {
 
 // The parameter in [lo, hi] where the radius reaches R: a bisection that
 // keeps the half whose ends straddle R, the upper end's value carried along.
+// Only the side of R each radius lies on decides, so where guessAt tells
+// that side for certain the guess stands in for the evaluated radius and
+// the halving is the same to the last bit.
 template <class RadiusAt>
-double filletParamAtRadius(double R, double lo, double hi, RadiusAt&& radiusAt) {
+double filletParamAtRadius(double R, double lo, double hi, const FilletRadiusGuess& guess, RadiusAt&& radiusAt) {
   if (std::fabs(hi - lo) <= roots::kBracket) return 0;
-  double atHi = hi, rHi = radiusAt(hi) - R;
+  auto offset = [&](double psi) {
+    const double off = guess.squaredOffset(psi, R);
+    return std::isnan(off) ? radiusAt(psi) - R : off;
+  };
+  double atHi = hi, rHi = offset(hi);
   return roots::bisect(lo, hi, [&](double l, double mid, double h) {
     // Either half ends the search, which then returns mid: no radius decides.
     if (std::fabs(mid - l) <= roots::kBracket && std::fabs(h - mid) <= roots::kBracket) return true;
     if (h != atHi) {
       atHi = h;
-      rHi = radiusAt(h) - R;
+      rHi = offset(h);
     }
-    const double rMid = radiusAt(mid) - R;
+    const double rMid = offset(mid);
     if (rHi * rMid <= 0) return false;  // the root lies in [mid, hi]
     atHi = mid;
     rHi = rMid;

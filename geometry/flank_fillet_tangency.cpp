@@ -46,13 +46,14 @@ class Trisection {
   Trisection(swCOMFun0& o, double psiA, double psiB)
       : o_(o), psiA_(psiA), psiB_(psiB),
         touching_(std::max(kTouching, kTouchingPerTipRadius * std::fabs(o.gearParameter.da) / 2)),
-        side_(o.gearParameter.transitSign) {}
+        side_(o.gearParameter.transitSign),
+        guess_(o.gearParameter, side_) {}
 
   // The flank point at phi against the fillet point on the branch at its radius.
   Sample at(double phi) {
     const POINTDF p = involutePoint(o_, phi);
     radii_.restart();
-    const double psi = filletParamAtRadius(radiusOf(p), psiA_, psiB_, [this](double at) {
+    const double psi = filletParamAtRadius(radiusOf(p), psiA_, psiB_, guess_, [this](double at) {
       return radii_.at(at, [this](double q) {
         POINTDF f;
         o_.TransitCurvesEquationPM(q, 0, f, side_);
@@ -126,6 +127,7 @@ class Trisection {
   double psiA_, psiB_;
   double touching_;
   bool side_;  // the fillet branch the root search follows
+  FilletRadiusGuess guess_;
   // The fillet's radii in [psiA, psiB]: the flank points of one run lie
   // close together, and so do the radii their root searches look for.
   RadiusMemo radii_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fillet_radius_guess.h"
+#include "geometry_internal.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
@@ -21,6 +23,32 @@ int swCOMFun0::CheckParameter2() { return gearParameter.df < 0 ? 2 : 0; }
 
 int swCOMFun0::CheckParameter3() { return gearParameter.da - gearParameter.db < 0 ? 3 : 0; }
 
+namespace {
+// Whether every point the fillet march would take on [lo, hi] lies clearly
+// off the tooth centre line: nine points and the fastest the fillet can move
+// between them bound its x from below. The march takes no point outside the
+// range once its first trial step (a tenth of the range) leaves the merge
+// distance; otherwise, or when the bound comes near the line, it must run.
+bool filletClearOfCentreLine(swCOMFun0& o, double lo, double hi, double merge) {
+  if (!(hi > lo)) return false;
+  POINTDF p, first;
+  double at;
+  o.TransitEquation(lo, 0, first, at);
+  o.TransitEquation(lo, (hi - lo) / 10, p, at);
+  if (!(pointDistance(p, first) >= merge)) return false;
+  constexpr int kPoints = 9;
+  const double h = (hi - lo) / (kPoints - 1);
+  double lowest = first.x;
+  for (int i = 1; i < kPoints; ++i) {
+    o.TransitEquation(i + 1 == kPoints ? hi : lo + i * h, 0, p, at);
+    lowest = std::min(lowest, p.x);
+  }
+  const GearParameters& g = o.gearParameter;
+  const double margin = 1e-6 * (1 + std::fabs(g.da));
+  return lowest - filletSpeedBound(g, lo, hi) * h / 2 > margin;
+}
+}  // namespace
+
 bool swCOMFun0::CheckParameter5() {
   GearParameters& g = gearParameter;
   g.filletInside = true;
@@ -31,6 +59,7 @@ bool swCOMFun0::CheckParameter5() {
   g.transEnd = std::max(g.crossTransTo, g.transRootParam);
   TransitSignSelect();
   curveFunc = &swCOMFun0::TransitEquation;
+  if (filletClearOfCentreLine(*this, g.transStart, g.transEnd, 2e-5)) return true;
   long count = MarchCurve(&curveList, g.transStart, g.transEnd, 4e-5, 2e-5);
   if (count <= 1) count = 0;
 

@@ -116,7 +116,7 @@ double swCOMFun0::TDfCrossPoint(POINTDF&) {
 
 double swCOMFun0::TLGetRoot(double R, double lo, double hi) {
   const bool side = gearParameter.transitSign;
-  return filletParamAtRadius(R, lo, hi, [&](double psi) {
+  return filletParamAtRadius(R, lo, hi, FilletRadiusGuess(gearParameter, side), [&](double psi) {
     POINTDF p;
     TransitCurvesEquationPM(psi, 0, p, side);
     return radiusOf(p);

@@ -2,11 +2,12 @@
 // flank, its mirror on the opposite side of the tooth space, the fillet left
 // by the cutter's tip arc, the path of the cutter's tip-line midpoint and the
 // sweep helix. All read the selected values of the working record.
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "CurveEvaluationCount.h"
+#include "fillet_radius_guess.h"
 #include "swCOMFun0.h"
 
 namespace OVLib {
@@ -148,6 +149,28 @@ inline void filletAt(const GearParameters& g, double f, bool flip, POINTDF& pt) 
   pt.z = 0;
 }
 }  // namespace
+
+FilletRadiusGuess::FilletRadiusGuess(const GearParameters& g, bool flip) {
+  const ToothConstants& k = toothConstants(g);
+  const double a = k.GyMinusR;
+  Gx_ = k.Gx;
+  r_ = k.r;
+  a2_ = a * a;
+  absA_ = std::fabs(a);
+  Gya_ = k.Gy * a;
+  base_ = k.Gy * k.Gy + k.rho * k.rho;
+  twoRho_ = (flip ? -2 : 2) * k.rho;
+  rho_ = std::fabs(k.rho);
+  absGx_ = std::fabs(k.Gx);
+  rest_ = std::fabs(k.Gy) + std::fabs(k.rho) + std::fabs(k.r);
+}
+
+double filletSpeedBound(const GearParameters& g, double lo, double hi) {
+  const ToothConstants& k = toothConstants(g);
+  const double a = std::fabs(k.GyMinusR);
+  const double u = std::fmax(std::fabs(k.Gx - k.r * lo), std::fabs(k.Gx - k.r * hi));
+  return std::sqrt(a * a + u * u) + std::fabs(k.rho) * (1 + std::fabs(k.r) / a);
+}
 
 void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
   filletAt(gearParameter, t + dt, flip, pt);

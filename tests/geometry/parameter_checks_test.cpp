@@ -65,12 +65,23 @@ TEST(ParameterChecks, GearTwoFailingKeepsGearOnesResults) {
   EXPECT_EQ(p.gear1Parameter.tangentInvParam, 7);
 }
 
-TEST(ParameterChecks, FilletTestRunsTheFilletMarch) {
+namespace {
+// The points the type-3 sampler marches on the range the fillet test takes.
+bool marchReachesTheCentreLine(const swCOMFun0& checked) {
+  swCOMFun0 s;
+  s.gearParameter = checked.gearParameter;
+  OVL_list<POINTDFBLOCK> l;
+  if (s.GearCurvesEquation(&l, swCOM_Transit) <= 1) return true;
+  for (const POINTDFBLOCK* p = l.head; p; p = p->next)
+    if (p->pt.x / 1000 < 1e-14) return true;
+  return false;
+}
+}  // namespace
+
+TEST(ParameterChecks, AFilletClearOfTheCentreLineNeedsNoMarch) {
   swCOMFun0 o;
   gear_test::loadStandardGear(o);
   ASSERT_EQ(o.CheckParameter4(), 0);
-  swCOMFun0 sampled = o;
-
   const unsigned long long before = CurveEvaluationCount().fillet;
   EXPECT_TRUE(o.CheckParameter5());
   const unsigned long long checkCost = CurveEvaluationCount().fillet - before;
@@ -79,16 +90,35 @@ TEST(ParameterChecks, FilletTestRunsTheFilletMarch) {
   EXPECT_EQ(o.curveFunc, &swCOMFun0::TransitEquation);
   EXPECT_EQ(o.gearParameter.transStart, o.gearParameter.transRootParam);
   EXPECT_EQ(o.gearParameter.transEnd, o.gearParameter.crossTransTo);
+  // A handful of points bound the fillet away from x = 0; the march on the
+  // same range takes hundreds and none of them reaches the line.
+  EXPECT_LT(checkCost, 20u);
+  EXPECT_FALSE(marchReachesTheCentreLine(o));
+}
 
-  // The same march as the type-3 sampler on the same range: as many fillet
-  // evaluations, and every point off the tooth centre line.
-  sampled.gearParameter.transStart = o.gearParameter.transStart;
-  sampled.gearParameter.transEnd = o.gearParameter.transEnd;
-  OVL_list<POINTDFBLOCK> l;
-  const unsigned long long start = CurveEvaluationCount().fillet;
-  ASSERT_GT(sampled.GearCurvesEquation(&l, swCOM_Transit), 1);
-  EXPECT_EQ(CurveEvaluationCount().fillet - start, checkCost);
-  for (const POINTDFBLOCK* p = l.head; p; p = p->next) EXPECT_GE(p->pt.x, 1e-11);
+// Across shifts, tooth counts, pressure angles and addenda, about one gear in
+// a hundred has a fillet that reaches the centre line: the test's answer is
+// always the march's.
+TEST(ParameterChecks, TheFilletTestAnswersAsTheMarchDoes) {
+  int reaching = 0, clear = 0;
+  for (double z : {4.0, 5.0, 6.0, 8.0, 11.0, 17.0, 40.0})
+    for (double x : {-1.0, -0.7, -0.4, 0.0, 0.5, 1.1})
+      for (double alpha : {12.0, 20.0, 28.0})
+        for (double hax : {0.7, 1.0, 1.3}) {
+          swCOMFun0 o;
+          o.loadGear1Parameter(2, z, x, alpha, hax, 0.25, 20, 0, 4e-5);
+          o.loadGear12Parameter(false);
+          o.gearParameter = o.gear1Parameter;
+          if (o.CheckParameter4() != 0) continue;
+          const bool inside = o.CheckParameter5();
+          EXPECT_EQ(inside, o.gearParameter.filletInside);
+          EXPECT_EQ(inside, !marchReachesTheCentreLine(o)) << "z " << z << " x " << x << " alpha " << alpha
+                                                           << " ha* " << hax;
+          ++(inside ? clear : reaching);
+        }
+  // Both answers occur, so both ways through the test are compared.
+  EXPECT_GT(reaching, 0);
+  EXPECT_GT(clear, 0);
 }
 
 TEST(ParameterChecks, FilletReachingTheCentreLine) {

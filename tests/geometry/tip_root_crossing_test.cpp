@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "standard_gear.h"
 
@@ -121,6 +122,66 @@ TEST(TipRootCrossings, FilletAtARadius) {
       EXPECT_LT(psi, std::max(lo, hi));
       EXPECT_NEAR(radius(fillet(o, psi)), R, 1e-12) << R;
       EXPECT_NEAR(o.ITLEquation(psi, R), 0, 1e-12);
+    }
+  }
+}
+
+namespace {
+// The halving as the search is defined: |F(psi)| - R evaluated at the upper
+// end and the midpoint of every bracket, down to a bracket of 1e-14.
+double plainFilletRoot(swCOMFun0& o, double R, double lo, double hi) {
+  if (std::fabs(hi - lo) <= 1e-14) return 0;
+  const bool side = o.gearParameter.transitSign;
+  auto offset = [&](double psi) {
+    POINTDF p;
+    o.TransitCurvesEquationPM(psi, 0, p, side);
+    return std::sqrt(p.x * p.x + p.y * p.y) - R;
+  };
+  double mid;
+  do {
+    mid = (lo + hi) / 2;
+    if (mid == lo || mid == hi) break;
+    if (offset(hi) * offset(mid) <= 0)
+      lo = mid;
+    else
+      hi = mid;
+  } while (std::fabs(hi - lo) > 1e-14);
+  return mid;
+}
+}  // namespace
+
+// The search skips working out fillet points whose side of R is certain
+// anyway: over gears across the form's range, both branches in both
+// directions and radii inside, at the ends of and outside each branch, it
+// ends on the very parameter the plain halving ends on.
+TEST(TipRootCrossings, FilletAtARadiusIsThePlainHalvingsToTheLastBit) {
+  std::mt19937_64 random(20261219);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double modules[] = {0.1, 1, 2.1, 50, 1000};
+  for (int gear = 0; gear < 60; ++gear) {
+    swCOMFun0 o;
+    const double m = modules[gear % 5];
+    const double z = std::round(6 + unit(random) * 150);
+    const double x = -0.8 + unit(random) * 1.8;
+    const double alpha = 14 + unit(random) * 16;
+    const double hax = 0.7 + unit(random) * 0.6;
+    const double cx = 0.1 + unit(random) * 0.3;
+    o.loadGear1Parameter(m, z, x, alpha, hax, cx, 10 * m, 0, 4e-5);
+    o.loadGear12Parameter(false);
+    o.gearParameter = o.gear1Parameter;
+    o.Thetamaxmin();
+    const GearParameters& g = o.gearParameter;
+    const double branches[][2] = {{g.transTipParam1, g.transRootParam}, {g.transRootParam, g.transTipParam2},
+                                  {g.transRootParam, g.transTipParam1}, {g.transTipParam2, g.transRootParam}};
+    for (const auto& b : branches) {
+      const double ends[] = {radius(fillet(o, b[0])), radius(fillet(o, b[1]))};
+      const double low = std::min(ends[0], ends[1]), high = std::max(ends[0], ends[1]);
+      const double radii[] = {low + (high - low) * unit(random), low + (high - low) * unit(random),
+                              low, high, std::nextafter(low, 0.0), 0.5 * low, 2 * high, g.df / 2, g.da / 2};
+      for (double R : radii) {
+        EXPECT_EQ(o.TLGetRoot(R, b[0], b[1]), plainFilletRoot(o, R, b[0], b[1]))
+            << "m " << m << " z " << z << " x " << x << " alpha " << alpha << " R " << R;
+      }
     }
   }
 }

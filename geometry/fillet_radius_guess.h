@@ -1,0 +1,51 @@
+// What the fillet's closed forms tell without working its points out: which
+// side of a radius a point lies on (the root searches need only that side
+// for most parameters, and far from the root it is certain), and how fast
+// the point moves with its parameter.
+#pragma once
+#include <cmath>
+#include <limits>
+
+#include "GearParameters.h"
+
+namespace OVLib {
+
+// The fillet equation's point at psi is C + rho n on the side flip selects,
+// C the cutter's tip-arc centre and n the unit normal of its path. With the
+// rotation taken out both depend on psi only through u = Gx - r psi:
+// |C|^2 = Gy^2 + u^2 and C.n = (Gy (Gy - r) + u^2) / |(Gy - r, u)|.
+class FilletRadiusGuess {
+ public:
+  FilletRadiusGuess(const GearParameters& g, bool flip);
+
+  // |F(psi)|^2 - R^2 where its sign is certain to be that of the evaluated
+  // point's |F(psi)| - R; NaN where the two could disagree.
+  double squaredOffset(double psi, double R) const {
+    const double u = Gx_ - r_ * psi;
+    const double u2 = u * u;
+    const double normal = std::sqrt(a2_ + u2);
+    const double R2 = R * R;
+    const double off = base_ + u2 + twoRho_ * ((Gya_ + u2) / normal) - R2;
+    // Both ways of working the radius out round terms no larger than scale
+    // (so squares no larger than its square) and divide by the normal's
+    // length, at least m. First-order bounds of the two roundings together,
+    // sixteen times over, keep the side certain beyond the bound.
+    const double m = std::fmax(absA_, std::fabs(u));
+    const double scale = absGx_ + std::fabs(r_ * psi) + rest_;
+    const double bound = 16 * kEps * (scale * scale * (26 * m + 28 * rho_) + R2 * m);
+    if (std::fabs(off) * m > bound && m > 1e-6 * scale && std::fabs(off) < kHuge) return off;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+ private:
+  static constexpr double kEps = std::numeric_limits<double>::epsilon();
+  static constexpr double kHuge = std::numeric_limits<double>::max();
+  double Gx_, r_, a2_, absA_, Gya_, base_, twoRho_, rho_, absGx_, rest_;
+};
+
+// A bound of |dF/dpsi| over [lo, hi]: the centre moves at |(Gy - r, u)|
+// and the normal turns at |1 - (Gy - r) r / |(Gy - r, u)|^2| <= 1 + r / |Gy - r|.
+// Infinite when the cutter's tip-arc centre lies on the pitch circle.
+double filletSpeedBound(const GearParameters& g, double lo, double hi);
+
+}  // namespace OVLib
