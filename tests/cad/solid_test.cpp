@@ -206,6 +206,96 @@ TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
   }
 }
 
+// Teeth turned copies of one another overlap the core alike only where the
+// core is centred on their axis and a turn between them also carries the
+// core's outline onto itself (a disc's polygon); off the axis, or on a
+// square, each tooth's overlap is its own. Each tooth's overlap with the
+// true core is integrated across its width, in the tooth's own frame.
+TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
+  struct Case {
+    bool square;    // a square of half-side r, else a disc of radius r
+    double cx, cy;  // the disc's centre; the pattern turns about the origin
+    int teeth;
+  };
+  const Case cases[] = {{false, 0, 0, 8},      {false, 0, 0, 7},          {false, 0.0015, 0, 6},
+                        {false, 0.0008, -0.0011, 9}, {true, 0, 0, 5}};
+  const double r = 0.01, w = 0.001, y0 = 0.0085, y1 = 0.013, b = 0.02;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.square ? "square" : "disc") << " at " << c.cx << ", " << c.cy << ", "
+                                    << c.teeth << " teeth");
+    CComPtr<IModelDoc2> doc = newDocument();
+    polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"GearCurvesSketch");
+    ASSERT_TRUE(extrudeMid(doc, L"GearCurvesSketch", b));
+    renameLast(doc, L"Tooth");
+    if (c.square) {
+      polygonSketch(doc, {{-r, -r}, {r, -r}, {r, r}, {-r, r}}, L"Df_Sketch");
+    } else {
+      CComPtr<ISketchManager> sm = openSketch(doc);
+      CComPtr<ISketchSegment> circle;
+      sm->CreateCircleByRadius(c.cx, c.cy, 0, r, &circle);
+      closeAndName(doc, sm, L"Df_Sketch");
+    }
+    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
+    selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
+    selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    doc->InsertAxis2(VARIANT_TRUE, &ok);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    renameLast(doc, L"Axis1");
+    doc->ClearSelection2(VARIANT_TRUE);
+    selectById(doc, L"Tooth", swSelBODYFEATURES, false, 4);
+    selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
+    CComPtr<IFeatureManager> fm;
+    doc->get_FeatureManager(&fm);
+    CComPtr<IFeature> pattern;
+    fm->FeatureCircularPattern2(c.teeth, 2 * std::numbers::pi / c.teeth, VARIANT_FALSE,
+                                CComBSTR(L"GearCircularPattern"), VARIANT_FALSE, &pattern);
+    ASSERT_TRUE(pattern);
+
+    double outside = 0;
+    for (int k = 0; k < c.teeth; ++k) {
+      // The core in the frame of tooth k, which stands at turn 2 pi k / teeth.
+      const double a = 2 * std::numbers::pi * k / c.teeth, ca = std::cos(a), sa = std::sin(a);
+      const double px = ca * c.cx + sa * c.cy, py = -sa * c.cx + ca * c.cy;
+      // The core's extent along the line at x: the circle's chord, or the
+      // turned square's four sides |ux| <= r and |uy| <= r, u the point turned back.
+      auto across = [&](double x, double& lo, double& hi) {
+        if (!c.square) {
+          const double dx = x - px;
+          if (std::fabs(dx) >= r) return false;
+          const double half = std::sqrt(r * r - dx * dx);
+          lo = py - half;
+          hi = py + half;
+          return true;
+        }
+        lo = -1;
+        hi = 1;
+        // u = (ca x - sa y, sa x + ca y): each |linear in y| <= r bounds y.
+        for (auto [k0, k1] : {std::pair{ca * x, -sa}, std::pair{sa * x, ca}}) {
+          if (std::fabs(k1) < 1e-15) {
+            if (std::fabs(k0) > r) return false;
+            continue;
+          }
+          const double e0 = (-r - k0) / k1, e1 = (r - k0) / k1;
+          lo = std::max(lo, std::min(e0, e1));
+          hi = std::min(hi, std::max(e0, e1));
+        }
+        return lo < hi;
+      };
+      const int n = 20000;
+      double inside = 0;
+      for (int i = 0; i < n; ++i) {
+        const double x = -w + (i + 0.5) * 2 * w / n;
+        double lo, hi;
+        if (across(x, lo, hi)) inside += std::max(0.0, std::min(y1, hi) - std::max(y0, lo)) * 2 * w / n;
+      }
+      outside += 2 * w * (y1 - y0) - inside;
+    }
+    const double core = c.square ? 4 * r * r : std::numbers::pi * r * r;
+    EXPECT_NEAR(bodyVolume(doc) / ((core + outside) * b), 1.0, 1e-5);
+  }
+}
+
 // Three bars that all cross one square: the union's area by inclusion and
 // exclusion over the rectangles and their common parts.
 TEST_F(Solids, WhereThreePrismsOverlapTheirCommonPartCountsOnce) {

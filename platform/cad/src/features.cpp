@@ -1,7 +1,10 @@
 // Reference curves, axes and planes, and the solid features with their bodies.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -411,6 +414,31 @@ std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active
 }
 }  // namespace
 
+namespace {
+std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// A piece's section at z as its profile placed by the sweep, then turned
+// about the pattern axis: copies of one seed share the placed profile and
+// differ by their turns. A disc's polygon comes back onto itself under
+// turns by one of its sides.
+geo::SectionKin sectionKin(const Piece& p, double z, std::map<std::vector<std::uint64_t>, std::uint64_t>& families) {
+  const Piece::Placement at = p.placementAt(z);
+  std::vector<std::uint64_t> placed{reinterpret_cast<std::uintptr_t>(p.shape.get()), bitsOf(at.sweepSin),
+                                    bitsOf(at.sweepCos),  bitsOf(at.pivot.x), bitsOf(at.pivot.y),
+                                    bitsOf(at.pathPoint.x), bitsOf(at.pathPoint.y), p.swept};
+  geo::SectionKin kin;
+  kin.family = families.emplace(std::move(placed), families.size() + 1).first->second;
+  kin.turn = p.patternAngle;
+  kin.centre = p.patternCentre;
+  const auto& elements = p.elements();
+  if (p.patternAngle == 0 && !p.swept && elements.size() == 1 && elements[0].kind == geo::Element::Circle) {
+    kin.centre = elements[0].centre;
+    kin.symmetry = geo::kCircleSides;
+  }
+  return kin;
+}
+}  // namespace
+
 std::vector<Body> Document::bodies() const {
   std::map<int, Body> byId;
   std::map<int, std::vector<const Piece*>> pieces;
@@ -432,9 +460,14 @@ std::vector<Body> Document::bodies() const {
     }
     auto areaAt = [&](double z) {
       std::vector<geo::Polygon> sections;
+      std::vector<geo::SectionKin> kin;
+      std::map<std::vector<std::uint64_t>, std::uint64_t> families;
       for (const Piece* p : ps)
-        if (p->z0 <= z && z <= p->z1) sections.push_back(p->sectionAt(z));
-      return geo::unionArea(sections);
+        if (p->z0 <= z && z <= p->z1) {
+          sections.push_back(p->sectionAt(z));
+          kin.push_back(sectionKin(*p, z, families));
+        }
+      return geo::unionArea(sections, kin);
     };
     std::vector<double> zs(cuts.begin(), cuts.end());
     for (size_t i = 0; i + 1 < zs.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <map>
 // Boost 1.74 rescales overlay input to integers by default, and that loses
 // the union of a tooth whose root arc runs along the root circle's polygon;
 // plain floating point keeps it (and is the default of later versions).
@@ -131,7 +132,7 @@ std::vector<Vec2> flatten(const Element& e) {
     case Element::Polyline: return e.points;
     case Element::Circle: {
       // Area-preserving polygon, so unions of discs keep their exact area.
-      const int n = 1440;
+      const int n = kCircleSides;
       double scale = std::sqrt(2 * kPi / (n * std::sin(2 * kPi / n)));
       std::vector<Vec2> p;
       for (int i = 0; i <= n; ++i) {
@@ -271,23 +272,87 @@ double areaOfUnion(std::vector<Region> regions) {
 }
 }  // namespace
 
-double unionArea(const std::vector<Polygon>& polygons) {
+double unionArea(const std::vector<Polygon>& polygons) { return unionArea(polygons, {}); }
+
+namespace {
+// Two sections as one turn about their common centre finds them: the
+// families, that centre, and the second's turn from the first's, reduced by
+// the second's symmetry and held to 1e-12 rad (far below where an overlap's
+// area would show it).
+struct PairKey {
+  std::uint64_t first, second;
+  double cx, cy;
+  long long relative;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+// The key of sections a and b, and which of them the turn follows; none
+// when they are not kin (a family of 0, different centres, or both symmetric).
+std::optional<PairKey> pairKey(const SectionKin& a, const SectionKin& b, bool& swapped) {
+  if (a.family == 0 || b.family == 0) return std::nullopt;
+  swapped = a.symmetry != 1;
+  const SectionKin& lead = swapped ? b : a;
+  const SectionKin& other = swapped ? a : b;
+  if (lead.symmetry != 1 || other.symmetry < 1) return std::nullopt;
+  // A section not turned is the same about every centre.
+  const bool leadFree = lead.turn == 0 && lead.symmetry == 1;
+  const Vec2 centre = leadFree ? other.centre : lead.centre;
+  if (!leadFree && (lead.centre.x != other.centre.x || lead.centre.y != other.centre.y) &&
+      !(other.turn == 0 && other.symmetry == 1))
+    return std::nullopt;
+  const double period = 2 * kPi / other.symmetry;
+  const double d = other.turn - lead.turn;
+  const double r = d - period * std::round(d / period);
+  return PairKey{lead.family, other.family, centre.x, centre.y, std::llround(r * 1e12)};
+}
+
+// A region turned by angle about centre.
+Region turnedAbout(const Region& r, Vec2 centre, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  Region out = r;
+  for (BoostPolygon& p : out) {
+    auto turn = [&](Ring& ring) {
+      for (Vec2& v : ring) {
+        const double x = v.x - centre.x, y = v.y - centre.y;
+        v = {centre.x + c * x - s * y, centre.y + s * x + c * y};
+      }
+    };
+    turn(p.outer());
+    for (Ring& hole : p.inners()) turn(hole);
+  }
+  return out;
+}
+}  // namespace
+
+double unionArea(const std::vector<Polygon>& polygons, const std::vector<SectionKin>& kin) {
   std::vector<const Polygon*> all;
   for (const Polygon& p : polygons) all.push_back(&p);
   const double scale = unitScale(all);
   std::vector<BoostPolygon> parts;
+  std::vector<SectionKin> kinOf;
   parts.reserve(polygons.size());
-  for (const Polygon& p : polygons) {
+  for (size_t n = 0; n < polygons.size(); ++n) {
+    const Polygon& p = polygons[n];
     if (p.size() < 3) continue;
     BoostPolygon q;
     assignScaled(q.outer(), p, scale);
     bg::correct(q);
     parts.push_back(std::move(q));
+    SectionKin k = n < kin.size() ? kin[n] : SectionKin{};
+    k.centre = {k.centre.x * scale, k.centre.y * scale};
+    kinOf.push_back(k);
   }
   // Where no point lies in three of the polygons, the union's area is the
   // sum of their areas less the areas where two overlap. Such small
   // overlays (a tooth with the core) cost far less than joining everything
   // into one outline; where three overlap, the union is formed after all.
+  // Each overlap of kin is formed once; its later kin take it turned.
+  struct Known {
+    Region both;
+    double area;
+    double leadTurn;
+  };
+  std::map<PairKey, Known> known;
   using Entry = std::pair<Box, size_t>;
   std::vector<Entry> boxes;
   boxes.reserve(parts.size());
@@ -302,10 +367,22 @@ double unionArea(const std::vector<Polygon>& polygons) {
     index.query(bgi::intersects(boxes[i].first), std::back_inserter(near));
     for (const auto& [box, j] : near) {
       if (j <= i) continue;
+      bool swapped = false;
+      const std::optional<PairKey> key = pairKey(kinOf[i], kinOf[j], swapped);
+      const double leadTurn = (swapped ? kinOf[j] : kinOf[i]).turn;
       Region both;
-      bg::intersection(parts[i], parts[j], both);
-      const double area = bg::area(both);
-      if (!(area > 0)) continue;
+      double area;
+      auto found = key ? known.find(*key) : known.end();
+      if (found != known.end()) {
+        area = found->second.area;
+        if (!(area > 0)) continue;
+        both = turnedAbout(found->second.both, Vec2{key->cx, key->cy}, leadTurn - found->second.leadTurn);
+      } else {
+        bg::intersection(parts[i], parts[j], both);
+        area = bg::area(both);
+        if (key) known.emplace(*key, Known{both, area, leadTurn});
+        if (!(area > 0)) continue;
+      }
       overlapping += area;
       nearOverlap.clear();
       index.query(bgi::intersects(bg::return_envelope<Box>(both)), std::back_inserter(nearOverlap));

@@ -1,6 +1,7 @@
 // Plane geometry of sketch outlines and prismatic bodies.
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,24 @@ double polygonArea(const Polygon& p);  // signed
 bool pointInPolygon(const Polygon& p, Vec2 q);  // strictly inside
 // Area of the union of the polygons (each simple).
 double unionArea(const std::vector<Polygon>& polygons);
+
+// How many sides a circle's polygon has (its first corner at angle 0).
+constexpr int kCircleSides = 1440;
+
+// Where a section came from: the outline `family` stands for, turned by
+// `turn` about `centre`; a turn by 2 pi / `symmetry` about that centre maps
+// the outline onto itself (a circle's polygon), 1 when no turn but a whole
+// one does. Family 0 is related to no other section.
+struct SectionKin {
+  std::uint64_t family = 0;
+  Vec2 centre;
+  double turn = 0;
+  int symmetry = 1;
+};
+// The same, with the overlap of two sections worked out once for all the
+// pairs that one turn about their common centre carries into one another
+// (the teeth of a pattern with each other and with the disc they stand on).
+double unionArea(const std::vector<Polygon>& polygons, const std::vector<SectionKin>& kin);
 
 // Crossings of a circle with a polyline; of two circles.
 std::vector<Vec2> circlePolylineCrossings(Vec2 centre, double radius, const std::vector<Vec2>& line);
