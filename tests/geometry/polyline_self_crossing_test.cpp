@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "swCOMFun0.h"
@@ -138,4 +139,109 @@ TEST(SelfCrossing, ParametersThatAreNotNumbersStillEnd) {
   EXPECT_EQ(l.GetLinksNumber(), 5);
   EXPECT_EQ(l.head->next->next->pt.x, 2);
   EXPECT_EQ(l.head->next->next->next->pt.y, -1);
+}
+
+namespace {
+// The segment test as it is defined, on x and y.
+bool plainSegmentsMeet(const POINTDF& p1, const POINTDF& p2, const POINTDF& p3, const POINTDF& p4) {
+  auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+  const double d1 = cross(p1.x - p3.x, p1.y - p3.y, p4.x - p3.x, p4.y - p3.y);
+  const double d2 = cross(p2.x - p3.x, p2.y - p3.y, p4.x - p3.x, p4.y - p3.y);
+  const double d3 = cross(p3.x - p1.x, p3.y - p1.y, p2.x - p1.x, p2.y - p1.y);
+  const double d4 = cross(p4.x - p1.x, p4.y - p1.y, p2.x - p1.x, p2.y - p1.y);
+  auto inBox = [](const POINTDF& p, const POINTDF& a, const POINTDF& b) {
+    return p.x - std::min(a.x, b.x) + 1e-12 > 0 && p.x - std::max(a.x, b.x) - 1e-12 < 0 &&
+           p.y - std::min(a.y, b.y) + 1e-12 > 0 && p.y - std::max(a.y, b.y) - 1e-12 < 0;
+  };
+  if ((std::fabs(d1) < 1e-14 && inBox(p1, p3, p4)) || (std::fabs(d2) < 1e-14 && inBox(p2, p3, p4)) ||
+      (std::fabs(d3) < 1e-14 && inBox(p3, p1, p2)) || (std::fabs(d4) < 1e-14 && inBox(p4, p1, p2)))
+    return true;
+  auto opposite = [](double a, double b) { return (a > 1e-14 && b < -1e-14) || (a < -1e-14 && b > 1e-14); };
+  return opposite(d1, d2) && opposite(d3, d4);
+}
+
+struct PlainCut {
+  bool found = false;
+  double param1 = 0, param2 = 0;
+  std::vector<double> kept;
+};
+
+// Every ordered pair of segments, outer and inner from the head; the first
+// that meets cuts out the nodes after the outer segment's start up to the
+// inner one's.
+PlainCut plainSelfCrossing(const std::vector<POINTDF>& pts, const std::vector<double>& ts) {
+  PlainCut r;
+  r.kept = ts;
+  for (size_t o = 0; o + 1 < pts.size(); ++o)
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      if (ts[o] == ts[i] || ts[o] == ts[i + 1] || ts[o + 1] == ts[i] || ts[o + 1] == ts[i + 1]) continue;
+      if (!plainSegmentsMeet(pts[o], pts[o + 1], pts[i], pts[i + 1])) continue;
+      r.found = true;
+      r.param1 = ts[o + 1];
+      r.param2 = ts[i];
+      r.kept.clear();
+      for (size_t k = 0; k < ts.size(); ++k)
+        if (k <= o || k > i) r.kept.push_back(ts[k]);
+      return r;
+    }
+  return r;
+}
+
+void expectAsThePlainSearch(const std::vector<POINTDF>& pts, const char* what) {
+  SCOPED_TRACE(what);
+  std::vector<double> ts(pts.size());
+  for (size_t k = 0; k < ts.size(); ++k) ts[k] = static_cast<double>(k);
+  const PlainCut expected = plainSelfCrossing(pts, ts);
+  swCOMFun0 o;
+  o.gearParameter.selfCrossFound = false;
+  OVL_list<POINTDFBLOCK> l;
+  fill(l, pts);
+  ASSERT_EQ(o.cvxCheckPolygonSelfIntersect(&l), expected.found);
+  EXPECT_EQ(o.gearParameter.selfCrossFound, expected.found);
+  EXPECT_EQ(params(l), expected.kept);
+  if (expected.found) {
+    EXPECT_EQ(o.gearParameter.selfCrossParam1, expected.param1);
+    EXPECT_EQ(o.gearParameter.selfCrossParam2, expected.param2);
+    EXPECT_EQ(o.selfCrossCursor->t, expected.param1 - 1);
+    EXPECT_EQ(l.cur, o.selfCrossCursor);
+  } else {
+    EXPECT_EQ(o.selfCrossCursor, l.tail);
+    EXPECT_EQ(l.cur, l.tail);
+  }
+}
+}  // namespace
+
+// Long lists are searched through the segments near each one, and the pair
+// found, the loop cut and the cursors are those of trying every pair in turn:
+// smooth curves with a small loop (near the origin and 7.5 m out, as on the
+// largest gears), curves that touch or run back along themselves, and
+// random walks that cross themselves everywhere.
+TEST(SelfCrossing, LongListsCutWhatTryingEveryPairCuts) {
+  std::mt19937_64 random(1219);
+  std::normal_distribution<double> step(0, 0.004);
+  auto trochoid = [](double ox, double oy, double loop, int n) {
+    std::vector<POINTDF> pts;
+    for (int k = 0; k < n; ++k) {
+      const double t = -1 + 2.0 * k / (n - 1);
+      pts.push_back({ox + 3 * t - loop * std::sin(3 * t), oy + 1 - loop * std::cos(3 * t), 0});
+    }
+    return pts;
+  };
+  expectAsThePlainSearch(trochoid(0, 0, 1.4, 900), "a looped curve");
+  expectAsThePlainSearch(trochoid(0, 0, 0.6, 900), "a curve without a loop");
+  expectAsThePlainSearch(trochoid(7500, 20, 1.4, 900), "a looped curve far out");
+  expectAsThePlainSearch(trochoid(7500, 20, 0.6, 900), "a curve far out without a loop");
+  std::vector<POINTDF> back = trochoid(0, 0, 0.6, 300);
+  for (int k = 298; k > 200; --k) back.push_back(back[k]);
+  expectAsThePlainSearch(back, "a curve that runs back along itself");
+  std::vector<POINTDF> touch = trochoid(0, 0, 0.6, 300);
+  touch.push_back({touch[150].x, touch[150].y - 0.5, 0});
+  touch.push_back(touch[100]);
+  expectAsThePlainSearch(touch, "a curve that comes back to touch a node");
+  for (int walk = 0; walk < 20; ++walk) {
+    std::vector<POINTDF> pts{{0, 0, 0}};
+    const int n = 40 + walk * 40;
+    for (int k = 1; k < n; ++k) pts.push_back({pts.back().x + step(random), pts.back().y + std::fabs(step(random)) * (walk % 3 ? 1 : 0.05), 0});
+    expectAsThePlainSearch(pts, "a random walk");
+  }
 }
