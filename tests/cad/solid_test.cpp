@@ -14,6 +14,26 @@ double bodyVolume(IModelDoc2* doc, size_t index = 0) {
   return j["bodies"][index]["volume"].get<double>();
 }
 
+// An axis through the two datum planes' crossing (the z axis), and `count`
+// copies of the named feature evenly about it.
+bool patternAboutTheAxis(IModelDoc2* doc, const wchar_t* seed, int count) {
+  selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
+  selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  doc->InsertAxis2(VARIANT_TRUE, &ok);
+  if (ok != VARIANT_TRUE) return false;
+  CadSession::renameLast(doc, L"Axis1");
+  doc->ClearSelection2(VARIANT_TRUE);
+  selectById(doc, seed, swSelBODYFEATURES, false, 4);
+  selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
+  CComPtr<IFeatureManager> fm;
+  doc->get_FeatureManager(&fm);
+  CComPtr<IFeature> pattern;
+  fm->FeatureCircularPattern2(count, 2 * std::numbers::pi / count, VARIANT_FALSE, CComBSTR(L"GearCircularPattern"),
+                              VARIANT_FALSE, &pattern);
+  return pattern != nullptr;
+}
+
 struct OutlineCase {
   const char* what;
   std::vector<std::pair<double, double>> corners;
@@ -180,19 +200,8 @@ TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
     sm->CreateCircleByRadius(0, 0, 0, r, &c);
     closeAndName(doc, sm, L"Df_Sketch");
     ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
-    selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
-    selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    doc->InsertAxis2(VARIANT_TRUE, &ok);
-    ASSERT_EQ(ok, VARIANT_TRUE);
-    renameLast(doc, L"Axis1");
-    doc->ClearSelection2(VARIANT_TRUE);
-    selectById(doc, L"Tooth", swSelBODYFEATURES, false, 4);
-    selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
-    CComPtr<IFeature> pattern;
     const int z = 4;
-    fm->FeatureCircularPattern2(z, 2 * std::numbers::pi / z, F, CComBSTR(L"GearCircularPattern"), F, &pattern);
-    ASSERT_TRUE(pattern);
+    ASSERT_TRUE(patternAboutTheAxis(doc, L"Tooth", z));
     double inside = 0;
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
@@ -236,21 +245,7 @@ TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
       closeAndName(doc, sm, L"Df_Sketch");
     }
     ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
-    selectById(doc, L"上视基准面", swSelDATUMPLANES, true);
-    selectById(doc, L"右视基准面", swSelDATUMPLANES, true);
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    doc->InsertAxis2(VARIANT_TRUE, &ok);
-    ASSERT_EQ(ok, VARIANT_TRUE);
-    renameLast(doc, L"Axis1");
-    doc->ClearSelection2(VARIANT_TRUE);
-    selectById(doc, L"Tooth", swSelBODYFEATURES, false, 4);
-    selectById(doc, L"Axis1", swSelDATUMAXES, true, 1);
-    CComPtr<IFeatureManager> fm;
-    doc->get_FeatureManager(&fm);
-    CComPtr<IFeature> pattern;
-    fm->FeatureCircularPattern2(c.teeth, 2 * std::numbers::pi / c.teeth, VARIANT_FALSE,
-                                CComBSTR(L"GearCircularPattern"), VARIANT_FALSE, &pattern);
-    ASSERT_TRUE(pattern);
+    ASSERT_TRUE(patternAboutTheAxis(doc, L"Tooth", c.teeth));
 
     double outside = 0;
     for (int k = 0; k < c.teeth; ++k) {
