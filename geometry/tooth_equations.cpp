@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "CurveEvaluationCount.h"
 #include "fillet_radius_guess.h"
@@ -13,35 +14,41 @@
 namespace OVLib {
 
 namespace {
-// Per thread, so counting needs no lock; static TLS keeps the increment cheap.
-thread_local CurveEvaluationCounts evaluations __attribute__((tls_model("initial-exec"))) = {};
+// Before the first gear every value is not a number, so no gear's values
+// match (a record of those very NaNs would get NaN constants either way).
+constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
 // What the equations compute from the gear alone, kept with the values it
 // came from. Each term is formed exactly as the formulas form it, so the
 // points are the same to the last bit as when every call computed them.
 struct ToothConstants {
-  bool valid = false;
   // The record's values the constants come from.
-  double pai = 0, m = 0, z = 0, alpha = 0, datumRadius = 0, hax = 0, rhox = 0;
-  double T = 0;            // tan alpha
-  double r = 0;            // pitch radius z m / 2
-  double zm = 0;           // z m
-  double quarterPitch = 0; // pai m / 4
-  double datumT = 0;       // datumRadius T
-  double D = 0;            // T^2 + 1
+  double pai = kUnset, m = kUnset, z = kUnset, alpha = kUnset, datumRadius = kUnset, hax = kUnset, rhox = kUnset;
+  double T = kUnset;            // tan alpha
+  double r = kUnset;            // pitch radius z m / 2
+  double zm = kUnset;           // z m
+  double quarterPitch = kUnset; // pai m / 4
+  double datumT = kUnset;       // datumRadius T
+  double D = kUnset;            // T^2 + 1
   // The opposite flank.
-  double twoMz = 0;        // 2 m z
-  double threePaiM = 0;    // 3 pai m
-  double fourDatumT = 0;   // 4 datumRadius T
+  double twoMz = kUnset;        // 2 m z
+  double threePaiM = kUnset;    // 3 pai m
+  double fourDatumT = kUnset;   // 4 datumRadius T
   // The fillet: the cutter's tip-arc radius and centre, and the centre's
   // offsets from the pitch radius.
-  double rho = 0, Gx = 0, Gy = 0, GyMinusR = 0, RMinusGy = 0;
+  double rho = kUnset, Gx = kUnset, Gy = kUnset, GyMinusR = kUnset, RMinusGy = kUnset;
   // The tip-line midpoint path.
-  double halfPitch = 0;    // pai m / 2
-  double tipLine = 0;      // datumRadius - hax m - (1 - sin alpha) rho
+  double halfPitch = kUnset;    // pai m / 2
+  double tipLine = kUnset;      // datumRadius - hax m - (1 - sin alpha) rho
 };
 
-thread_local ToothConstants constants __attribute__((tls_model("initial-exec")));
+// Per thread, so counting and caching need no lock; one static TLS block
+// holds the counts and the constants, reached from one address.
+struct ThreadState {
+  CurveEvaluationCounts evaluations = {};
+  ToothConstants constants;
+};
+thread_local ThreadState state __attribute__((tls_model("initial-exec")));
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
@@ -49,19 +56,29 @@ std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 [[gnu::noinline]] const ToothConstants& computeToothConstants(const GearParameters& g);
 
 inline const ToothConstants& toothConstants(const GearParameters& g) {
-  const ToothConstants& c = constants;
+  const ToothConstants& c = state.constants;
   // Compared bit for bit and without branching on each value: cheaper than
   // the tan, sin and cos it saves, on every evaluation.
   const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
                                 (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.rhox) ^ bits(g.rhox)) |
                                 (bits(c.hax) ^ bits(g.hax)) | (bits(c.pai) ^ bits(g.pai));
-  if (c.valid && changed == 0) [[likely]]
+  if (changed == 0) [[likely]]
+    return c;
+  return computeToothConstants(g);
+}
+
+// The same for the flanks, whose terms come from fewer of the gear's values.
+inline const ToothConstants& flankConstants(const GearParameters& g) {
+  const ToothConstants& c = state.constants;
+  const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
+                                (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.pai) ^ bits(g.pai));
+  if (changed == 0) [[likely]]
     return c;
   return computeToothConstants(g);
 }
 
 const ToothConstants& computeToothConstants(const GearParameters& g) {
-  ToothConstants& c = constants;
+  ToothConstants& c = state.constants;
   c.pai = g.pai;
   c.m = g.m;
   c.z = g.z;
@@ -86,16 +103,15 @@ const ToothConstants& computeToothConstants(const GearParameters& g) {
   c.RMinusGy = c.r - c.Gy;
   c.halfPitch = g.pai * g.m / 2;
   c.tipLine = g.datumRadius - g.hax * g.m - (1 - std::sin(g.alpha)) * g.rhox * g.m;
-  c.valid = true;
   return c;
 }
 }  // namespace
 
-CurveEvaluationCounts CurveEvaluationCount() { return evaluations; }
+CurveEvaluationCounts CurveEvaluationCount() { return state.evaluations; }
 
 void swCOMFun0::Involute1Equation(double t, double dt, POINTDF& pt, double& phi) {
-  ++evaluations.involute;
-  const ToothConstants& k = toothConstants(gearParameter);
+  ++state.evaluations.involute;
+  const ToothConstants& k = flankConstants(gearParameter);
   const double f = t + dt;
   const double T = k.T;
   const double s = std::sin(f), c = std::cos(f);
@@ -109,8 +125,8 @@ void swCOMFun0::Involute1Equation(double t, double dt, POINTDF& pt, double& phi)
 }
 
 void swCOMFun0::Involute2Equation(double t, double dt, POINTDF& pt, double& phi) {
-  ++evaluations.opposite;
-  const ToothConstants& k = toothConstants(gearParameter);
+  ++state.evaluations.opposite;
+  const ToothConstants& k = flankConstants(gearParameter);
   const double f = t + dt;
   const double T = k.T;
   const double s = std::sin(f), c = std::cos(f);
@@ -129,7 +145,7 @@ namespace {
 // exported members so that both inline it rather than call one another
 // through the library's symbol table.
 inline void filletAt(const GearParameters& g, double f, bool flip, POINTDF& pt) {
-  ++evaluations.fillet;
+  ++state.evaluations.fillet;
   const ToothConstants& k = toothConstants(g);
   const double r = k.r, Gx = k.Gx, Gy = k.Gy;
   const double s = std::sin(f), c = std::cos(f);
@@ -193,7 +209,7 @@ void swCOMFun0::TransitSignSelect() {
 }
 
 void swCOMFun0::LinePointEquation(double t, double dt, POINTDF& pt, double& phi) {
-  ++evaluations.tipLine;
+  ++state.evaluations.tipLine;
   const ToothConstants& k = toothConstants(gearParameter);
   const double f = t + dt;
   const double s = std::sin(f), c = std::cos(f);
@@ -206,7 +222,7 @@ void swCOMFun0::LinePointEquation(double t, double dt, POINTDF& pt, double& phi)
 }
 
 void swCOMFun0::Sin1Equation(double t, double dt, POINTDF& pt, double& phi) {
-  ++evaluations.helix;
+  ++state.evaluations.helix;
   const GearParameters& g = gearParameter;
   const double f = t + dt;
   const double rb = g.db / 2;
