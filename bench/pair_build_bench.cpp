@@ -4,6 +4,7 @@
 // CAD application, as each of the user's builds may; the memory benchmark
 // keeps one running, as one run of the program does.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -35,8 +36,11 @@ const Pair kPairs[] = {{2.1, 31, 53, 0.2, -0.2, 10, 0},
                        {50, 31, 53, 0.2, -0.2, 10, 0},
                        {50, 300, 300, 0, 0, 1000, 0}};
 
-// Resident memory of the process in bytes.
+// Resident memory of the process in bytes. Free pages the allocator still
+// holds (its arenas of finished worker threads, the top of a heap) are given
+// back first, so the figure is what the builds keep, not what malloc caches.
 double residentBytes() {
+  malloc_trim(0);
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
