@@ -13,9 +13,9 @@ namespace OVLib {
 
 // The parameter in [lo, hi] where the radius reaches R: a bisection that
 // keeps the half whose ends straddle R, the upper end's value carried along.
-// Only the side of R each radius lies on decides, so where guessAt tells
-// that side for certain the guess stands in for the evaluated radius and
-// the halving is the same to the last bit.
+// Only the side of R each radius lies on decides, so where the guess tells
+// that side for certain it stands in for the evaluated radius and the
+// halving is the same to the last bit.
 template <class RadiusAt>
 double filletParamAtRadius(double R, double lo, double hi, const FilletRadiusGuess& guess, RadiusAt&& radiusAt) {
   if (std::fabs(hi - lo) <= roots::kBracket) return 0;

@@ -55,24 +55,24 @@ std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 // Works the constants out for the gear of g (the rare path, kept out of line).
 [[gnu::noinline]] const ToothConstants& computeToothConstants(const GearParameters& g);
 
-inline const ToothConstants& toothConstants(const GearParameters& g) {
+// Compared bit for bit and without branching on each value: cheaper than
+// the tan, sin and cos it saves, on every evaluation. The flanks' terms come
+// from fewer of the gear's values than the fillet's.
+inline std::uint64_t flankKeyChanged(const ToothConstants& c, const GearParameters& g) {
+  return (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
+         (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.pai) ^ bits(g.pai));
+}
+
+inline const ToothConstants& flankConstants(const GearParameters& g) {
   const ToothConstants& c = state.constants;
-  // Compared bit for bit and without branching on each value: cheaper than
-  // the tan, sin and cos it saves, on every evaluation.
-  const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
-                                (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.rhox) ^ bits(g.rhox)) |
-                                (bits(c.hax) ^ bits(g.hax)) | (bits(c.pai) ^ bits(g.pai));
-  if (changed == 0) [[likely]]
+  if (flankKeyChanged(c, g) == 0) [[likely]]
     return c;
   return computeToothConstants(g);
 }
 
-// The same for the flanks, whose terms come from fewer of the gear's values.
-inline const ToothConstants& flankConstants(const GearParameters& g) {
+inline const ToothConstants& toothConstants(const GearParameters& g) {
   const ToothConstants& c = state.constants;
-  const std::uint64_t changed = (bits(c.m) ^ bits(g.m)) | (bits(c.z) ^ bits(g.z)) | (bits(c.alpha) ^ bits(g.alpha)) |
-                                (bits(c.datumRadius) ^ bits(g.datumRadius)) | (bits(c.pai) ^ bits(g.pai));
-  if (changed == 0) [[likely]]
+  if ((flankKeyChanged(c, g) | (bits(c.rhox) ^ bits(g.rhox)) | (bits(c.hax) ^ bits(g.hax))) == 0) [[likely]]
     return c;
   return computeToothConstants(g);
 }

@@ -3,7 +3,9 @@
 // captured and a message target standing in for the main window.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -89,6 +91,7 @@ class CadBuildSession : public ::testing::Test {
     object = std::make_unique<OVLib::swCOMFun0>();
   }
   void TearDown() override {
+    if (!savedWorkingFolder.empty()) std::filesystem::current_path(savedWorkingFolder);
     detach(*object);
     object.reset();
     oldhwnd = nullptr;
@@ -116,6 +119,14 @@ class CadBuildSession : public ::testing::Test {
     }
     return stages;
   }
+  // Makes dir the working folder until the test ends (the test's own folder
+  // unless told otherwise).
+  void workIn(const std::filesystem::path& dir) {
+    if (savedWorkingFolder.empty()) savedWorkingFolder = std::filesystem::current_path();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void workInFolder() { workIn(folder.path()); }
+
   // What a failed stage's message carries.
   static WPARAM failure(int stage, int fault) { return OVLib::BuildFaultWParam(stage, fault); }
 
@@ -136,6 +147,7 @@ class CadBuildSession : public ::testing::Test {
   }
 
   TempFolder folder;
+  std::filesystem::path savedWorkingFolder;
   HWND window = nullptr;
   std::vector<ShownMessage> messages;
   std::vector<WPARAM> outcomes;

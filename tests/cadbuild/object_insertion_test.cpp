@@ -13,14 +13,8 @@ class ObjectInsertion : public PartSession, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     PartSession::SetUp();
-    savedFolder = std::filesystem::current_path();
-    ASSERT_EQ(chdir(folder.narrow().c_str()), 0);
+    workInFolder();
   }
-  void TearDown() override {
-    std::filesystem::current_path(savedFolder);
-    PartSession::TearDown();
-  }
-  std::filesystem::path savedFolder;
 };
 
 TEST_P(ObjectInsertion, EmbedsTheFileOnlyWhenItCanBeRead) {

@@ -9,10 +9,6 @@ namespace {
 
 class StageEnd : public CadBuildSession {
  protected:
-  void TearDown() override {
-    if (!savedFolder.empty()) chdir(savedFolder.c_str());
-    CadBuildSession::TearDown();
-  }
   // A part document as a build stage has it when it ends.
   void startStage() {
     ASSERT_TRUE(object->swCreatePartFile(doc, ext, view, feature));
@@ -62,7 +58,6 @@ class StageEnd : public CadBuildSession {
   CComPtr<IFeature> feature;
   CComPtr<ISketchManager> sketchManager;
   CComPtr<ISketchSegment> segment;
-  std::string savedFolder;
 };
 
 struct NamingCase {
@@ -113,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StageEnd, TheAssemblyIsSavedUnderItsBareNameAndEndsTheBuild) {
   TempFolder working;
-  savedFolder = std::filesystem::current_path().string();
-  ASSERT_EQ(chdir(working.narrow().c_str()), 0);
+  workIn(working.path());
   Test_b = true;
   startStage();
   object->gearParameter.gearNo = 1;

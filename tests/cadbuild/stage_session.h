@@ -21,12 +21,7 @@ class BuildStages : public CadBuildSession {
  protected:
   void SetUp() override {
     CadBuildSession::SetUp();
-    savedFolder = std::filesystem::current_path();
-    ASSERT_EQ(chdir(folder.narrow().c_str()), 0);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(savedFolder);
-    CadBuildSession::TearDown();
+    workInFolder();
   }
   // m = 2, z 20 (or z1) and 40, no shift, b = 20; gear 1 in the working record.
   void loadPair(double betaDeg = 0, double z1 = 20, double b = 20) {
@@ -69,7 +64,6 @@ class BuildStages : public CadBuildSession {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::filesystem::path savedFolder;
 };
 
 }  // namespace cadbuild_test

@@ -121,10 +121,11 @@ Vec2 Piece::place(const Placement& at, Vec2 p) const {
   return q;
 }
 
-geo::Polygon Piece::sectionAt(double z) const {
+geo::Polygon Piece::sectionAt(double z) const { return sectionAt(placementAt(z)); }
+
+geo::Polygon Piece::sectionAt(const Placement& at) const {
   const geo::Polygon& polygon = shape->polygon;
   if (!swept && patternAngle == 0) return polygon;
-  const Placement at = placementAt(z);
   geo::Polygon out;
   out.reserve(polygon.size());
   for (Vec2 p : polygon) out.push_back(place(at, p));
@@ -417,12 +418,12 @@ std::optional<double> rigidSectionHeight(const std::vector<const Piece*>& active
 namespace {
 std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-// A piece's section at z as its profile placed by the sweep, then turned
+// A piece's section as its profile placed by the sweep, then turned
 // about the pattern axis: copies of one seed share the placed profile and
 // differ by their turns. A disc's polygon comes back onto itself under
 // turns by one of its sides.
-geo::SectionKin sectionKin(const Piece& p, double z, std::map<std::vector<std::uint64_t>, std::uint64_t>& families) {
-  const Piece::Placement at = p.placementAt(z);
+geo::SectionKin sectionKin(const Piece& p, const Piece::Placement& at,
+                           std::map<std::vector<std::uint64_t>, std::uint64_t>& families) {
   std::vector<std::uint64_t> placed{reinterpret_cast<std::uintptr_t>(p.shape.get()), bitsOf(at.sweepSin),
                                     bitsOf(at.sweepCos),  bitsOf(at.pivot.x), bitsOf(at.pivot.y),
                                     bitsOf(at.pathPoint.x), bitsOf(at.pathPoint.y), p.swept};
@@ -464,8 +465,9 @@ std::vector<Body> Document::bodies() const {
       std::map<std::vector<std::uint64_t>, std::uint64_t> families;
       for (const Piece* p : ps)
         if (p->z0 <= z && z <= p->z1) {
-          sections.push_back(p->sectionAt(z));
-          kin.push_back(sectionKin(*p, z, families));
+          const Piece::Placement at = p->placementAt(z);
+          sections.push_back(p->sectionAt(at));
+          kin.push_back(sectionKin(*p, at, families));
         }
       return geo::unionArea(sections, kin);
     };

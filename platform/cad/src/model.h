@@ -102,6 +102,7 @@ struct Piece {
   Placement placementAt(double z) const;
   Vec2 place(const Placement& at, Vec2 p) const;
   geo::Polygon sectionAt(double z) const;
+  geo::Polygon sectionAt(const Placement& at) const;
   Vec2 mapAt(Vec2 p, double z) const { return place(placementAt(z), p); }
 };
 
