@@ -10,15 +10,13 @@
 #include <cmath>
 #include <vector>
 
+#include "iso_textbook.h"
 #include "swCOMFun0.h"
 
 using namespace OVLib;
+using namespace gear_test;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-double rad(double deg) { return deg * kPi / 180; }
-double inv(double a) { return std::tan(a) - a; }
-
 struct Shape {
   double m, z, x, alphaDeg, betaDeg, ha, c;
 };
