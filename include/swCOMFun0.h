@@ -75,6 +75,20 @@ constexpr int BuildFailedStageOf(WPARAM wParam) { return static_cast<int>((wPara
 
 namespace OVLib {
 
+// Faults of a loaded pair that still builds: bit flags of PairWarnings().
+enum swCOM_PAIR_WARNING : unsigned {
+  swCOM_WARN_NONE = 0,
+  swCOM_WARN_POINTED_TIP1 = 1u << 0,    // gear 1's tip tooth thickness <= 0
+  swCOM_WARN_POINTED_TIP2 = 1u << 1,
+  swCOM_WARN_INTERFERENCE1 = 1u << 2,   // gear 2's tip reaches past gear 1's interference point or below gear 1's form circle
+  swCOM_WARN_INTERFERENCE2 = 1u << 3,
+  swCOM_WARN_TIP_CLEARANCE1 = 1u << 4,  // gear 1's tip clearance (to gear 2's root) <= 0
+  swCOM_WARN_TIP_CLEARANCE2 = 1u << 5,
+  swCOM_WARN_CONTACT_RATIO = 1u << 6,   // transverse contact ratio < 1
+  swCOM_WARN_UNDERCUT1 = 1u << 7,       // the fillet cuts into gear 1's involute
+  swCOM_WARN_UNDERCUT2 = 1u << 8,
+};
+
 class OVLIB_API swCOMFun0 {
  public:
   // Every tooth curve: evaluates at t + dt, writes the point and t + dt.
@@ -173,11 +187,15 @@ class OVLIB_API swCOMFun0 {
   bool CheckPolygonCross();
 
   // ---- Pair loading and checks
-  // 0, or the first fault: 7 numbers no gear can be derived from (nothing is
-  // loaded); with a given centre distance 5 when it is below the base
-  // circles' and 4 when its shift sum exceeds 10; then a gear's own 1 to 3;
-  // then 5 when the shifts leave no working pressure angle and 8 when the
-  // tip circles leave no path of contact.
+  // 0, or the first fault: 7 numbers no gear can be derived from; 9 the
+  // two gears' base pitches differ: they cannot mesh; with a given centre
+  // distance 5 when it is below the base circles' and 4 when its shift sum
+  // exceeds 10; then a gear's own 1 to 3; then 5 when the shifts leave no
+  // working pressure angle and 8 when the tip circles leave no path of
+  // contact. Gears of two pressure angles and one base pitch mesh at the
+  // backlash-free working angle of their base-circle tooth thicknesses.
+  // A load that fails leaves the three records and the tolerance byte for
+  // byte as they were.
   int loadGearParameter(int change, double m1, double z1, double x1, double alpha1Deg, double hax1, double cx1,
                         double b1, double m2, double z2, double x2, double alpha2Deg, double hax2, double cx2,
                         double b2, double centreDistance, double betaDeg, double tol);
@@ -186,6 +204,9 @@ class OVLIB_API swCOMFun0 {
   int CheckParameter2();
   int CheckParameter3();
   bool CheckParameter5();
+  // Faults of the pair in gear1Parameter and gear2Parameter (the last good
+  // load) that leave it buildable: swCOM_PAIR_WARNING flags.
+  unsigned PairWarnings() const;
 
   // ---- Rack-cutter outline
   // One cutter tooth in the cutter's frame (x along its reference line, y

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "iso_textbook.h"
 #include "swCOMFun0.h"
 
 using namespace OVLib;
@@ -27,9 +28,17 @@ double workingAngle(const GearParameters& g1, const GearParameters& g2) {
   return std::acos((g1.dbT + g2.dbT) / 2 / g1.centreDistance);
 }
 
+// Where the flanks end: the tip circle, or the radius at which a pointed
+// tooth's thickness s_y = d_y (s / d + inv(alpha_t) - inv(alpha_y)) is 0.
+double flankEndRadius(const GearParameters& g) {
+  const double pointedAt = (PAI / 2 + 2 * g.xn * std::tan(g.alphaN)) / g.z + gear_test::inv(g.alphaT);
+  if (gear_test::inv(std::acos(g.dbT / g.daT)) < pointedAt) return g.daT / 2;
+  return g.dbT / 2 / std::cos(gear_test::inverseInvolute(pointedAt));
+}
+
 // Contact ratio as the length of the path of contact over the base pitch.
 double pathOfContactRatio(const GearParameters& g1, const GearParameters& g2) {
-  const double ra1 = g1.daT / 2, rb1 = g1.dbT / 2, ra2 = g2.daT / 2, rb2 = g2.dbT / 2;
+  const double ra1 = flankEndRadius(g1), rb1 = g1.dbT / 2, ra2 = flankEndRadius(g2), rb2 = g2.dbT / 2;
   const double path = std::sqrt(ra1 * ra1 - rb1 * rb1) + std::sqrt(ra2 * ra2 - rb2 * rb2) -
                       g1.centreDistance * std::sin(workingAngle(g1, g2));
   return path / (PAI * g1.mt * std::cos(g1.alphaT));
@@ -128,41 +137,19 @@ TEST(PairLoading, CentreDistanceBelowTheBaseCirclesIsRefused) {
   EXPECT_NE(load(o, CHANGE_CENTRE_DISTANCE, f), 4);
 }
 
-TEST(PairLoading, DifferentPressureAnglesDoNotMesh) {
-  swCOMFun0 o;
-  Form f;
-  f.alpha2 = 25;
-  f.m2 = 7;  // the typed module of gear 2 never matters
-  f.centre = 40;
-  // No code 4 without meshing; gear 2's cutter at 25 degrees has no tip land left.
-  EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 1);
-  EXPECT_NEAR(o.gear2Parameter.mn, 1.0368361, 1e-7);
-  EXPECT_NEAR(o.gear2Parameter.mn * std::cos(o.gear2Parameter.alphaN), std::cos(20 * PAI / 180), 1e-12);
-  for (const GearParameters* g : {&o.gearParameter, &o.gear1Parameter, &o.gear2Parameter})
-    EXPECT_EQ(g->centreDistance, 0);
-  EXPECT_EQ(o.gear1Parameter.dwT, 0);
-  EXPECT_EQ(o.gear2Parameter.dwT, 0);
-  // Without a working angle each gear's own pressure angle gives the ratio.
-  const GearParameters &g1 = o.gear1Parameter, &g2 = o.gear2Parameter;
-  EXPECT_NEAR(g1.contactRatio,
-              (20 * (std::tan(g1.alphaA) - std::tan(g1.alphaT)) + 20 * (std::tan(g2.alphaA) - std::tan(g2.alphaT))) /
-                  (2 * PAI),
-              1e-12);
-}
-
 TEST(PairLoading, ChangeCodeChoosesTheCutterCoefficients) {
   struct Case {
     int change;
     double hax, cx;
   } cases[] = {{CHANGE_OTHER, 1, 0.25}, {CHANGE_X2, 1, 0.25}, {CHANGE_HAX2, 0.8, 0.25},
-               {CHANGE_CX2, 1, 0.3},    {CHANGE_MODULE, 1, 0.25}, {77, 1, 0.25}};
+               {CHANGE_CX2, 1, 0.28},    {CHANGE_MODULE, 1, 0.25}, {77, 1, 0.25}};
   for (const Case& c : cases) {
     swCOMFun0 o;
     Form f;
     f.hax2 = 0.8;
-    f.cx2 = 0.3;
+    f.cx2 = 0.28;
     f.m2 = 3;
-    load(o, c.change, f);
+    ASSERT_EQ(load(o, c.change, f), 0) << c.change;
     for (const GearParameters* g : {&o.gear1Parameter, &o.gear2Parameter}) {
       EXPECT_EQ(g->haxN, c.hax) << c.change;
       EXPECT_EQ(g->cxn, c.cx) << c.change;
