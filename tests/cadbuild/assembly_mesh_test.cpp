@@ -127,13 +127,9 @@ TEST_P(AssemblyMesh, TheTeethMeetOnBothFlanks) {
   const double rw1 = g1.rb() / std::cos(working), rw2 = g2.rb() / std::cos(working);
   if (given) {
     EXPECT_NEAR(a, c.centreDistance, 1e-9);
-  } else if (c.alpha1Deg != c.alpha2Deg) {
-    // The pair's working values, as a load of such a pair gives them.
-    object->gear1Parameter.centreDistance = object->gear2Parameter.centreDistance = a;
-    object->gear1Parameter.dw = 2 * rw1;
-    object->gear2Parameter.dw = 2 * rw2;
   }
   EXPECT_NEAR(object->gear1Parameter.centreDistance, a, 1e-9);
+  EXPECT_NEAR(object->gear2Parameter.centreDistance, a, 1e-9);
   EXPECT_NEAR(object->gear1Parameter.dw / 2, rw1, 1e-9);
   EXPECT_NEAR(object->gear2Parameter.dw / 2, rw2, 1e-9);
 
