@@ -30,6 +30,8 @@ const wchar_t* faultText(int fault) {
     case BUILD_FAULT_NO_FOLDER: return L"找不到程序所在文件夹";
     case BUILD_FAULT_THREAD: return L"无法启动建模线程";
     case BUILD_FAULT_COMPONENTS: return L"找不到齿轮零件";
+    case BUILD_FAULT_MATE: return L"装配配合失败";
+    case BUILD_FAULT_PITCH_POINT: return L"啮合点定位失败";
     default: return L"未知错误";
   }
 }

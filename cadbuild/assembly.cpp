@@ -23,12 +23,13 @@ struct Mate {
 };
 
 // Adds one mate between the two items selected by name; the mate's feature
-// is handed back when asked for.
-void addMate(IModelDoc2* doc, IModelDocExtension* ext, IAssemblyDoc* assembly, const Mate& m,
+// is handed back when asked for. True only when both items were selected
+// and the mate was made without an error.
+bool addMate(IModelDoc2* doc, IModelDocExtension* ext, IAssemblyDoc* assembly, const Mate& m,
              CComPtr<IFeature>* feature = nullptr) {
   ClearSelection(doc);
-  SelectById(ext, m.first.c_str(), m.firstType.c_str(), true, m.mark);
-  SelectById(ext, m.second.c_str(), m.secondType.c_str(), true, m.mark);
+  bool selected = SelectById(ext, m.first.c_str(), m.firstType.c_str(), true, m.mark) != VARIANT_FALSE;
+  selected = SelectById(ext, m.second.c_str(), m.secondType.c_str(), true, m.mark) != VARIANT_FALSE && selected;
   LONG error = 0;
   CComPtr<IMate2> mate;
   if (assembly)
@@ -36,35 +37,40 @@ void addMate(IModelDoc2* doc, IModelDocExtension* ext, IAssemblyDoc* assembly, c
                        m.denominator, 0, 0, 0, VARIANT_FALSE, &error, &mate);
   ClearSelection(doc);
   if (feature && mate) *feature = CComQIPtr<IFeature>(mate.p);
+  const bool made = selected && mate && error == swAddMateError_NoError;
   mate.Release();
+  return made;
 }
 
 void rebuild(IModelDoc2* doc) {
   VARIANT_BOOL ok = VARIANT_FALSE;
   doc->EditRebuild3(&ok);
 }
-}  // namespace
 
-bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
-                                     CComPtr<IModelView>& view, CComPtr<IFeature>& feature) {
-  if (!GetswApp()) return false;
-  swApp->put_UserControl(VARIANT_TRUE);
+// The assembly and its mates; kNoFault, or the BUILD_FAULT_ code of the
+// first step the assembly cannot do without. Every step after a failed one
+// is left out: its mates would place the gears from what is not there.
+int assemble(swCOMFun0& o, CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext, CComPtr<IModelView>& view,
+             CComPtr<IFeature>& feature) {
+  if (!o.GetswApp()) return BUILD_FAULT_NO_CAD;
+  ISldWorks* app = o.swApp;
+  app->put_UserControl(VARIANT_TRUE);
   doc.Release();
   ext.Release();
   view.Release();
   feature.Release();
 
   CComBSTR templatePath;
-  swApp->GetUserPreferenceStringValue(kPrefTemplateAssembly, &templatePath);
-  if (!templatePath || templatePath.Length() == 0) return false;
-  wchar_t path[kTemplatePathCapacity];
-  BstrToCHAR(templatePath, path);
+  app->GetUserPreferenceStringValue(kPrefTemplateAssembly, &templatePath);
+  if (!templatePath || templatePath.Length() == 0) return BUILD_FAULT_NEW_DOCUMENT;
+  wchar_t path[swCOMFun0::kTemplatePathCapacity];
+  o.BstrToCHAR(templatePath, path);
   if (!TemplateFileUsable(path)) {
     MessageBoxW(nullptr, L"SolidWorks装配体默认模板不存在！", nullptr, MB_OK);
-    return false;
+    return BUILD_FAULT_NEW_DOCUMENT;
   }
-  NewDocumentWithRetries(swApp, path, doc);
-  if (!doc) return false;
+  NewDocumentWithRetries(app, path, doc);
+  if (!doc) return BUILD_FAULT_NEW_DOCUMENT;
   doc->get_Extension(&ext);
   doc->get_ActiveView(&view);
   if (view) view->put_FrameState(swWindowMaximized);
@@ -75,6 +81,8 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
     assembly->AddComponent4(CComBSTR(kComponent1), CComBSTR(L"Default"), 0.0, 0.0, 0.0, &component1);
     assembly->AddComponent4(CComBSTR(kComponent2), CComBSTR(L"Default"), 0.0, 0.0, 0.0, &component2);
   }
+  // Without both parts this is no assembly of the pair.
+  if (!component1 || !component2) return BUILD_FAULT_COMPONENTS;
   CComBSTR titleText;
   doc->GetTitle(&titleText);
   const std::wstring title = titleText.str();
@@ -87,7 +95,7 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
   // The mates place the first component too.
   ClearSelection(doc);
   SelectById(ext, (kComponent1 + L"-1@" + title).c_str(), swSelCOMPONENTS, false, 0);
-  if (assembly) assembly->UnfixComponent();
+  assembly->UnfixComponent();
 
   const Mate onPlanes[] = {
       {axis1, swSelDATUMAXES, kRightPlane, swSelDATUMPLANES, 1, swMateCOINCIDENT, swMateAlignANTI_ALIGNED, 0, 0, 0},
@@ -97,11 +105,11 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
       {plane2, swSelDATUMPLANES, kFrontPlane, swSelDATUMPLANES, 1, swMateCOINCIDENT, swMateAlignALIGNED, 0, 0, 0},
   };
   for (const Mate& m : onPlanes) {
-    addMate(doc, ext, assembly, m);
+    if (!addMate(doc, ext, assembly, m)) return BUILD_FAULT_MATE;
     rebuild(doc);
   }
 
-  const double a = gearParameter.centreDistance;
+  const double a = o.gearParameter.centreDistance;
   if (a > 0.0) {
     const std::wstring point1 = L"Point3@PitchDiameter@" + kComponent1 + L"-1@" + title;
     const std::wstring point2 = L"Point3@PitchDiameter@" + kComponent2 + L"-1@" + title;
@@ -110,46 +118,54 @@ bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDoc
     const Mate distance{axis1, swSelDATUMAXES, axis2, swSelDATUMAXES, 1, swMateDISTANCE, swMateAlignANTI_ALIGNED,
                         a / 1000, 0, 0};
     CComPtr<IFeature> distanceMate, meshMate;
-    addMate(doc, ext, assembly, distance, std::addressof(distanceMate));
+    if (!addMate(doc, ext, assembly, distance, std::addressof(distanceMate)) || !distanceMate)
+      return BUILD_FAULT_MATE;
     rebuild(doc);
     doc->ViewZoomToFit();
-    addMate(doc, ext, assembly,
-            {point1, swSelEXTSKETCHPOINTS, point2, swSelEXTSKETCHPOINTS, 0, swMateCOINCIDENT,
-             swMateAlignANTI_ALIGNED, 0, 0, 0},
-            std::addressof(meshMate));
+    // The pitch points lie on the flanks' involutes (each part puts its own
+    // there), so meeting them puts the teeth in mesh on both flanks.
+    if (!addMate(doc, ext, assembly,
+                 {point1, swSelEXTSKETCHPOINTS, point2, swSelEXTSKETCHPOINTS, 0, swMateCOINCIDENT,
+                  swMateAlignANTI_ALIGNED, 0, 0, 0},
+                 std::addressof(meshMate)) ||
+        !meshMate)
+      return BUILD_FAULT_PITCH_POINT;
     // Those two only bring gear 2 into mesh; the distance and the gear
     // mate hold it from here on.
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    if (distanceMate) distanceMate->Select(VARIANT_TRUE, &ok);
-    doc->DeleteSelection(&ok);
+    VARIANT_BOOL deleted = VARIANT_FALSE, suppressed = VARIANT_FALSE, ok = VARIANT_FALSE;
+    distanceMate->Select(VARIANT_TRUE, &ok);
+    doc->DeleteSelection(&deleted);
     ClearSelection(doc);
-    if (meshMate) meshMate->Select(VARIANT_TRUE, &ok);
-    doc->EditSuppress(&ok);
+    meshMate->Select(VARIANT_TRUE, &ok);
+    doc->EditSuppress(&suppressed);
     ClearSelection(doc);
-    addMate(doc, ext, assembly, distance);
-    addMate(doc, ext, assembly,
-            {circle1, swSelEXTSKETCHSEGS, circle2, swSelEXTSKETCHSEGS, 0, swMateGEAR, swMateAlignANTI_ALIGNED, 0,
-             gear1Parameter.z / 1000, gear2Parameter.z / 1000});
-    distanceMate.Release();
-    meshMate.Release();
+    if (deleted == VARIANT_FALSE || suppressed == VARIANT_FALSE) return BUILD_FAULT_MATE;
+    if (!addMate(doc, ext, assembly, distance) ||
+        !addMate(doc, ext, assembly,
+                 {circle1, swSelEXTSKETCHSEGS, circle2, swSelEXTSKETCHSEGS, 0, swMateGEAR, swMateAlignANTI_ALIGNED,
+                  0, o.gear1Parameter.z / 1000, o.gear2Parameter.z / 1000}))
+      return BUILD_FAULT_MATE;
   }
 
   rebuild(doc);
   Sleep(kSettleAfterMatesMs);
   doc->ShowNamedView2(CComBSTR(L"*左右二等角轴测"), kDimetricViewId);
   doc->ViewZoomToFit();
-  // Without both parts this is no assembly of the pair.
-  return component1 && component2;
+  return kNoFault;
+}
+}  // namespace
+
+bool swCOMFun0::swCreateAssemblyFile(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
+                                     CComPtr<IModelView>& view, CComPtr<IFeature>& feature) {
+  return assemble(*this, doc, ext, view, feature) == kNoFault;
 }
 
 bool swCOMFun0::swGearAssCreate() {
   CoInitialize(nullptr);
   StageInterfaces s;
-  bool made = swCreateAssemblyFile(s.doc, s.ext, s.view, s.feature);
-  int fault = kNoFault;
-  if (!made) fault = !swApp ? BUILD_FAULT_NO_CAD : s.doc ? BUILD_FAULT_COMPONENTS : BUILD_FAULT_NEW_DOCUMENT;
+  const int fault = assemble(*this, s.doc, s.ext, s.view, s.feature);
   EndStage(*this, s, fault, true);
-  return made;
+  return fault == kNoFault;
 }
 
 }  // namespace OVLib

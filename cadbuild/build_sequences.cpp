@@ -50,7 +50,7 @@ int toothOutline(swCOMFun0& o, StageInterfaces& s) {
 int rootAndAxis(swCOMFun0& o, StageInterfaces& s, bool helicalPitchPlane) {
   if (o.gearParameter.centreDistance > 0.0) {
     bool drawn = helicalPitchPlane ? o.swHelicalPointCircular(s.doc) : o.swPointCircular(s.doc);
-    if (!drawn) return BUILD_FAULT_MODELLING;
+    if (!drawn) return BUILD_FAULT_PITCH_POINT;
   }
   if (!o.swGDf_SketchDrawing(s.doc, s.ext, s.sketchManager, s.segment) || !o.swDf_Extrusion(s.doc, s.feature))
     return BUILD_FAULT_ROOT_SOLID;

@@ -47,6 +47,7 @@ struct StageInterfaces {
 
 }  // namespace OVLib
 
+#include "GearParameters.h"
 #include "OVL_list.h"
 
 namespace OVLib {
@@ -91,5 +92,10 @@ void KeepFlankPoints(swCOMFun0& o);
 void SampleJoinedFillet(swCOMFun0& o);
 // The fillet's end on the root circle, of a fillet sampled as above.
 POINTDF FilletRootEnd(const swCOMFun0& o);
+
+// Where the flank of g's tooth, continued as its involute beyond or below
+// the drawn flank, crosses the circle of that diameter (millimetres, gear
+// centre at the origin, flank 1 on +x); false when there is no crossing.
+bool FlankPointOnCircle(const GearParameters& g, double diameter, POINTDF& point);
 
 }  // namespace OVLib

@@ -68,8 +68,7 @@ bool swCOMFun0::swCircularPatternFeature2(CComPtr<IModelDoc2>& doc, CComPtr<IFea
 }
 
 bool swCOMFun0::swHelicalPointCircular(CComPtr<IModelDoc2>& doc) {
-  PitchSketch(doc, L"BasePlane0", gearParameter.d);
-  return true;
+  return PitchSketch(doc, L"BasePlane0", gearParameter.d);
 }
 
 }  // namespace OVLib

@@ -46,7 +46,7 @@ bool swCOMFun0::swGearCurves_Extrusion(CComPtr<IModelDoc2>& doc, CComPtr<IFeatur
   return !gearParameter.featureFailed;
 }
 
-void swCOMFun0::PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter) {
+bool swCOMFun0::PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter) {
   CComPtr<IModelDocExtension> ext;
   doc->get_Extension(&ext);
   ClearSelection(doc);
@@ -70,25 +70,27 @@ void swCOMFun0::PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, doub
   doc->SketchAddConstraints(CComBSTR(sgFIXED));
   ClearSelection(doc);
 
+  bool placed = true;
   if (!gearParameter.featureFailed) {
-    // The point is pulled onto the circle where the flank crosses it.
+    // The assembly meshes the gears at this point, so it must lie on the
+    // flank's involute itself. The drawn flank is a chain of sampled points
+    // that need not reach the pitch circle (large shifts put the pitch
+    // point above the tip or below the form circle) and lies off the
+    // involute between its points, so the point is computed, not related
+    // to the drawn flank.
+    POINTDF onFlank{};
+    placed = FlankPointOnCircle(gearParameter, diameter, onFlank);
     ClearSelection(doc);
     ClearSelection(doc);
     CComPtr<ISketchPoint> point;
-    sketchManager->CreatePoint(invMidPoint.x / 1000, invMidPoint.y / 1000, invMidPoint.z / 1000, &point);
+    if (placed) sketchManager->CreatePoint(onFlank.x / 1000, onFlank.y / 1000, onFlank.z / 1000, &point);
     ClearSelection(doc);
     ClearSelection(doc);
+    placed = circle && point;
     if (circle) circle->Select(VARIANT_FALSE, &ok);
     if (point) point->Select(VARIANT_TRUE, &ok);
-    doc->SketchAddConstraints(CComBSTR(sgCOINCIDENT));
+    if (doc->SketchAddConstraints(CComBSTR(sgCOINCIDENT)) != S_OK) placed = false;
     ClearSelection(doc);
-    ClearSelection(doc);
-    if (flankSegment) {
-      ClearSelection(doc);
-      SeletSketchSegment(doc, flankSegment, 0, VARIANT_TRUE);
-      if (point) point->Select(VARIANT_TRUE, &ok);
-      doc->SketchAddConstraints(CComBSTR(sgCOINCIDENT));
-    }
     ClearSelection(doc);
     point.Release();
   }
@@ -104,12 +106,10 @@ void swCOMFun0::PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, doub
   doc->HideSelectedSketch();
   ClearSelection(doc);
   flankSegment.Release();
+  return placed;
 }
 
-bool swCOMFun0::swPointCircular(CComPtr<IModelDoc2>& doc) {
-  PitchSketch(doc, kFrontPlane, gearParameter.dw);
-  return true;
-}
+bool swCOMFun0::swPointCircular(CComPtr<IModelDoc2>& doc) { return PitchSketch(doc, kFrontPlane, gearParameter.dw); }
 
 bool swCOMFun0::swGDf_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IModelDocExtension>& ext,
                                     CComPtr<ISketchManager>& sketchManager, CComPtr<ISketchSegment>& segment) {

@@ -65,7 +65,7 @@ bool swCOMFun0::swGearCurves2_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IF
   ClearSelection(doc);
   ClearSelection(doc);
 
-  // The converted flank is kept for the pitch point of the pitch sketch.
+  // The converted flank is kept until the pitch sketch lets it go.
   CComPtr<ISketch> sketch;
   {
     CComPtr<IEnumSketchSegments> segments = segmentsOf(sketchManager, sketch);

@@ -62,6 +62,8 @@ OVLIB_API extern std::int32_t Test_Textline;
 #define BUILD_FAULT_NO_FOLDER 15        // the executable's folder is unknown
 #define BUILD_FAULT_THREAD 16           // the stage's thread did not start
 #define BUILD_FAULT_COMPONENTS 17       // a part to assemble is not open
+#define BUILD_FAULT_MATE 18             // a mate of the assembly was refused
+#define BUILD_FAULT_PITCH_POINT 19      // the pitch point of the mesh: not placed in a part, or not mated
 
 namespace OVLib {
 constexpr WPARAM BuildFaultWParam(int failedStage, int fault) {
@@ -334,8 +336,9 @@ class OVLIB_API swCOMFun0 {
   // fillet (with the part's rebuild), 1 for every other curve.
   OVLIB_LOCAL void NameCurve(CComPtr<IModelDoc2>& doc, const wchar_t* name, int ending);
   // The fixed pitch circle of that diameter on the plane with the pitch
-  // point on it and on the flank; "PitchDiameter", hidden.
-  OVLIB_LOCAL void PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter);
+  // point on it where the flank's involute crosses it; "PitchDiameter",
+  // hidden. False when the point could not be put there.
+  OVLIB_LOCAL bool PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter);
   // The tooth feature patterned about "Axis1"; true when the pattern was
   // made and "TrajectorySketch" exists.
   OVLIB_LOCAL bool PatternTooth(CComPtr<IModelDoc2>& doc, const wchar_t* toothFeature);

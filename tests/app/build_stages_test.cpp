@@ -54,6 +54,9 @@ TEST_F(BuildStages, AFailedStageIsToldInTheTipPanel) {
       {BUILD_FAILED_GEAR2, BUILD_FAULT_TOOTH_SOLID, L"齿轮2建模失败：轮齿实体创建失败"},
       {BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK, L"齿轮1建模失败：齿廓检查未通过"},
       {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_COMPONENTS, L"装配体建模失败：找不到齿轮零件"},
+      {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_MATE, L"装配体建模失败：装配配合失败"},
+      {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_PITCH_POINT, L"装配体建模失败：啮合点定位失败"},
+      {BUILD_FAILED_GEAR2, BUILD_FAULT_PITCH_POINT, L"齿轮2建模失败：啮合点定位失败"},
       {BUILD_FAILED_GEAR1, BUILD_FAULT_THREAD, L"齿轮1建模失败：无法启动建模线程"},
       {BUILD_FAILED_GEAR2, BUILD_FAULT_NO_CAD, L"齿轮2建模失败：未找到运行中的SolidWorks"},
   };

@@ -47,7 +47,7 @@ TEST_F(HelicalPitchSketch, LiesOnTheHelixPlaneWithTheReferenceCircle) {
   EXPECT_FALSE(object->flankSegment);
 }
 
-TEST_F(HelicalPitchSketch, TiesThePointToTheFlankAndLetsTheFlankGo) {
+TEST_F(HelicalPitchSketch, PutsThePointWhereTheInvoluteCrossesTheCircleAndLetsTheFlankGo) {
   ASSERT_TRUE(object->swInv_CurvesDrawing2(doc, feature, true));
   ASSERT_TRUE(object->swTransit_CurvesDrawing2(doc, feature, true));
   ASSERT_TRUE(object->swGearCurves2_SketchDrawing(doc, feature));
@@ -56,12 +56,16 @@ TEST_F(HelicalPitchSketch, TiesThePointToTheFlankAndLetsTheFlankGo) {
   EXPECT_TRUE(object->swHelicalPointCircular(doc));
   EXPECT_FALSE(object->flankSegment);
   EXPECT_EQ(cad::LiveObjectCount("SketchSegment"), segments - 1);
-  // The point is on the circle and on the converted flank.
+  // The point is on the circle, where the flank's involute crosses it: on
+  // the reference circle half the transverse tooth thickness, (pi / 2 +
+  // 2 xn tan(alpha n)) / z of a turn from the centre line (x 0 here).
   using Items = std::vector<std::vector<std::string>>;
   nlohmann::json sketch = pitchSketch();
-  EXPECT_EQ(coincidences(sketch), (Items{{"Arc1", "Point3"}, {"Spline1", "Point3"}}));
+  EXPECT_EQ(coincidences(sketch), (Items{{"Arc1", "Point3"}}));
   const auto& p = sketch["sketch"]["points"].back()["position"];
-  EXPECT_NEAR(std::hypot(p[0].get<double>(), p[1].get<double>()), object->gearParameter.d / 2000, 1e-9);
+  const double x = p[0].get<double>() * 1000, y = p[1].get<double>() * 1000;
+  EXPECT_NEAR(std::hypot(x, y), object->gearParameter.d / 2, 1e-6);
+  EXPECT_NEAR(std::atan2(x, y), std::acos(-1.0) / 2 / 20, 1e-12);
 }
 
 TEST_F(HelicalPitchSketch, AFailedToothLeavesOnlyTheCircle) {

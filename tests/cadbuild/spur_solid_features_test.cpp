@@ -1,4 +1,6 @@
 // The spur gear's tooth extrusion, pitch sketch, axis and pattern.
+#include <cmath>
+
 #include "part_session.h"
 
 namespace cadbuild_test {
@@ -65,6 +67,9 @@ TEST_P(PitchSketch, TiesThePointAsFarAsTheToothAllows) {
   const Pitch& c = GetParam();
   object->gearParameter.featureFailed = c.featureFailed;
   if (!c.withFlank) object->flankSegment.Release();
+  // A working pitch circle apart from the reference circle (m 2, z 20, x 0,
+  // alpha 20 degrees), so that the point's place shows the involute.
+  object->gearParameter.dw = 43;
   EXPECT_TRUE(object->swPointCircular(doc));
   EXPECT_FALSE(object->flankSegment);
   nlohmann::json sketch = featureNamed("PitchDiameter");
@@ -74,7 +79,7 @@ TEST_P(PitchSketch, TiesThePointAsFarAsTheToothAllows) {
   const auto& segments = sketch["sketch"]["segments"];
   ASSERT_EQ(segments.size(), 1u);
   EXPECT_EQ(segments[0]["name"], "Arc1");
-  EXPECT_NEAR(segments[0]["radius"].get<double>(), object->gearParameter.dw / 2000, 1e-15);
+  EXPECT_NEAR(segments[0]["radius"].get<double>(), 43.0 / 2000, 1e-15);
   EXPECT_TRUE(segments[0]["fixed"].get<bool>());
   EXPECT_EQ(segments[0]["style"], swLineCENTER);
   EXPECT_EQ(sketch["sketch"]["points"].size(), 2 + c.points);
@@ -85,14 +90,37 @@ TEST_P(PitchSketch, TiesThePointAsFarAsTheToothAllows) {
     EXPECT_EQ(found[i].back(), c.relations[i].back()) << i;
     EXPECT_EQ(found[i].size(), c.relations[i].size()) << i;
   }
+  if (c.points == 0) return;
+  // Where the flank's involute crosses the circle: half the tooth thickness
+  // there, s'/d' = s/d + inv(alpha) - inv(alpha'), from the centre line
+  // towards the right flank, with s = m pi / 2 and cos(alpha') = db / d'.
+  auto inv = [](double a) { return std::tan(a) - a; };
+  const double pi = std::acos(-1.0), alpha = 20 * pi / 180;
+  const double working = std::acos(40 * std::cos(alpha) / 43);
+  const double half = pi / 2 / 20 + inv(alpha) - inv(working);
+  const auto& p = sketch["sketch"]["points"].back()["position"];
+  EXPECT_NEAR(p[0].get<double>() * 1000, 21.5 * std::sin(half), 1e-9);
+  EXPECT_NEAR(p[1].get<double>() * 1000, 21.5 * std::cos(half), 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PitchSketch,
-    ::testing::Values(Pitch{"OnCircleAndFlank", false, true, 1, {{"Arc1", "Point3"}, {"flank", "Point3"}}},
+    ::testing::Values(Pitch{"WithTheFlankOnTheCircleOnly", false, true, 1, {{"Arc1", "Point3"}}},
                       Pitch{"WithoutTheFlankOnTheCircleOnly", false, false, 1, {{"Arc1", "Point3"}}},
                       Pitch{"AfterAFailedToothOnlyTheCircle", true, true, 0, {}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A circle the flank's involute cannot reach (inside its base circle): no
+// pitch point, and the sketch says so.
+TEST_F(SpurSolid, APitchCircleInsideTheBaseCircleHasNoPitchPoint) {
+  object->gearParameter.dw = 40 * std::cos(20 * std::acos(-1.0) / 180) - 0.5;
+  EXPECT_FALSE(object->swPointCircular(doc));
+  EXPECT_FALSE(object->flankSegment);
+  nlohmann::json sketch = featureNamed("PitchDiameter");
+  ASSERT_FALSE(sketch.is_null());
+  EXPECT_EQ(sketch["sketch"]["points"].size(), 2u);
+  EXPECT_TRUE(coincidences(sketch).empty());
+}
 
 TEST_F(SpurSolid, SeventeenTeethArePatternedTwoPiOverSeventeenApart) {
   ASSERT_TRUE(object->swGearCurves_Extrusion(doc, feature));
