@@ -136,6 +136,7 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       return;
     }
     if (msg.pSender == m_pButtonPart) {
+      HideSavedNote();
       Test_b = false;
       ValidateAndLoadParameters(m_nLastChangeCode);
       ShowComputedValues();
@@ -154,6 +155,7 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       tip->SetEnabled(false);
       m_bLoadAllowed = true;
       ShowAllValues();
+      GiveFocusBackAfterTip();
       return;
     }
   } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED && m_bTextChangeGuard) {
@@ -233,7 +235,8 @@ void CFrameWnd::OnBuildStage(WPARAM outcome, LPARAM stage) {
       break;
     case BUILD_STAGE_END:
       m_pVLLeft->SetEnabled(true);
-      if (outcome != BUILD_STAGE_OK) StoreTip(BuildStageFailureText(outcome).c_str());
+      if (outcome == BUILD_STAGE_OK) ShowSavedNote();
+      else StoreTip(BuildStageFailureText(outcome).c_str());
       break;
     default:
       break;

@@ -89,6 +89,20 @@ void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int size, DWORD argb) {
   p->restore();
 }
 
+void CRenderEngine::DrawFocusRect(HDC hDC, const RECT& rc) {
+  QPainter* p = painterOf(hDC);
+  if (!p) return;
+  QRect r = ToQRect(rc).adjusted(2, 2, -3, -3);
+  if (r.width() <= 0 || r.height() <= 0) return;
+  p->save();
+  // Inverts what lies under it, as the window system's focus rectangle does.
+  p->setCompositionMode(QPainter::CompositionMode_Difference);
+  p->setPen(QPen(Qt::white, 1, Qt::DotLine));
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(r);
+  p->restore();
+}
+
 static int qtAlignment(UINT style) {
   int a = 0;
   if (style & DT_CENTER) a |= Qt::AlignHCenter;
