@@ -105,6 +105,7 @@ void CRichEditUI::SetTextStyle(UINT uStyle) {
   Invalidate();
 }
 
+RECT CRichEditUI::GetTextPadding() const { return m_rcTextPadding; }
 bool CRichEditUI::IsMultiLine() const { return m_bMultiLine; }
 void CRichEditUI::SetMultiLine(bool bMultiLine) {
   m_bMultiLine = bMultiLine;

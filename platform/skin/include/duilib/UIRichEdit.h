@@ -35,6 +35,8 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   int GetFont() const;
   UINT GetTextStyle() const;
   void SetTextStyle(UINT uStyle);
+  // Space between the border and the text.
+  RECT GetTextPadding() const;
   bool IsMultiLine() const;
   void SetMultiLine(bool bMultiLine = true);
   // Whether the field shows its whole text: on one line within its width,
