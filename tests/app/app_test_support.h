@@ -24,6 +24,7 @@ class RecordingFrameWnd : public CFrameWnd {
   CGEditUI* Field(LPCTSTR name) { return static_cast<CGEditUI*>(m_PaintManager.FindControl(name)); }
   DuiLib::CControlUI* Find(LPCTSTR name) { return m_PaintManager.FindControl(name); }
   DuiLib::CPaintManagerUI& Manager() { return m_PaintManager; }
+  DuiLib::CControlUI* TipConfirm() { return TipConfirmButton(); }
   std::wstring Text(LPCTSTR name) { return Field(name)->GetText().str(); }
   // A click as the toolkit reports it, also on hidden or disabled controls.
   void NotifyClick(DuiLib::CControlUI* sender);
