@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Shows the program's main job on a virtual X server (Xvfb), as a user would
 # do it: starts the program, waits for its main window, presses the build
-# button, waits for the two gear parts and their assembly, takes screenshots
-# of the splash, the form and the finished build, and closes the program.
-# Fails when a file or a screenshot is missing or the program does not end.
+# button from the keyboard alone, waits for the two gear parts and their
+# assembly, takes screenshots of the splash, the form and the finished build,
+# and closes the program. Fails when a file or a screenshot is missing, the
+# finished build's note does not show in the status bar, or the program does
+# not end.
 #
 # Usage: scripts/headless-demo.sh [PROGRAM [OUTPUT_FOLDER]]
 #   PROGRAM        default build/release/bin/gearapp
@@ -24,12 +26,16 @@ PART2="$PROGRAM_DIR/高精度齿轮2.SLDPRT"
 ASSEMBLY="$OUT/齿轮无侧隙装配体.SLDASM"
 SHOTS=("$OUT/splash.png" "$OUT/form.png" "$OUT/built.png")
 
-# Window-relative points of the main window's skin (1024 x 576): the build
-# button "绘制齿轮零件" and the title bar's close button.
-BUILD_BUTTON=(176 471)
+# Window-relative points of the main window's skin (1024 x 576): the title
+# bar's close button, and the status bar (x y width height) where a finished
+# build says where it saved.
 CLOSE_BUTTON=(1001 22)
+STATUS_BAR=(30 528 964 48)
+# Tab's way to the build button "绘制齿轮零件" in a fresh window: the title
+# bar's two buttons, the sixteen stops of the parameters, then the button.
+TABS_TO_BUILD=19
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "headless demo: $tool is missing (bash scripts/setup.sh installs it)" >&2; exit 1; }
 done
 [ -x "$PROGRAM" ] || { echo "headless demo: no program at $PROGRAM" >&2; exit 1; }
@@ -86,11 +92,33 @@ main_window="$(xdotool search --onlyvisible --name '^TOLP$' | head -n 1)"
 sleep 1
 shot "${SHOTS[1]}" || fail "no screenshot of the form"
 
-xdotool mousemove --window "$main_window" "${BUILD_BUTTON[@]}" click 1
+# Keys only: the window takes the keyboard, Tab goes to the build button,
+# Return presses it.
+press_build_from_keyboard() {
+  xdotool windowfocus "$main_window"
+  sleep 0.5
+  xdotool key --delay 80 --repeat "$TABS_TO_BUILD" Tab
+  xdotool key Return
+}
+press_build_from_keyboard
 saved() { for f in "$PART1" "$PART2" "$ASSEMBLY"; do [ "$f" -nt "$started" ] || return 1; done; }
 wait_for 300 saved || fail "the parts and the assembly were not all saved"
 sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
+
+# The status bar of the finished build differs from the form's: the note of
+# where the files were saved shows there.
+status_bar_changed() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  x=$((X + STATUS_BAR[0]))
+  y=$((Y + STATUS_BAR[1]))
+  local crop="${STATUS_BAR[2]}x${STATUS_BAR[3]}+$x+$y"
+  local differing
+  differing=$(compare -metric AE "${SHOTS[1]}[$crop]" "${SHOTS[2]}[$crop]" null: 2>&1 || true)
+  [ "${differing%% *}" -gt 0 ] 2>/dev/null
+}
+status_bar_changed || fail "the finished build's note does not show in the status bar (see ${SHOTS[2]})"
 
 xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
