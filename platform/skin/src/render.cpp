@@ -103,7 +103,7 @@ void CRenderEngine::DrawFocusRect(HDC hDC, const RECT& rc) {
   p->restore();
 }
 
-static int qtAlignment(UINT style) {
+int detail::QtTextFlags(UINT style) {
   int a = 0;
   if (style & DT_CENTER) a |= Qt::AlignHCenter;
   else if (style & DT_RIGHT) a |= Qt::AlignRight;
@@ -126,7 +126,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   p->save();
   p->setFont(font);
   p->setPen(ToQColor(argb));
-  p->drawText(r, qtAlignment(uStyle), text);
+  p->drawText(r, QtTextFlags(uStyle), text);
   p->restore();
 }
 

@@ -40,17 +40,6 @@ int textOriginX(const QFontMetrics& fm, const QString& text, int caret, bool car
   return box.left() - scroll;
 }
 
-int wrappedAlignment(UINT style) {
-  int a = Qt::TextWordWrap;
-  if (style & DT_CENTER) a |= Qt::AlignHCenter;
-  else if (style & DT_RIGHT) a |= Qt::AlignRight;
-  else a |= Qt::AlignLeft;
-  if (style & DT_VCENTER) a |= Qt::AlignVCenter;
-  else if (style & DT_BOTTOM) a |= Qt::AlignBottom;
-  else a |= Qt::AlignTop;
-  return a;
-}
-
 // The size of the text wrapped at width.
 QSize wrappedSize(const QFontMetrics& fm, const QString& text, int width) {
   if (text.isEmpty()) return QSize(0, fm.height());
@@ -371,7 +360,7 @@ void CRichEditUI::PaintText(HDC hDC) {
     p->setClipRect(box.intersected(ToQRect(m_rcPaint)), Qt::IntersectClip);
     p->setFont(font);
     p->setPen(ToQColor(IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor));
-    p->drawText(box, wrappedAlignment(m_uTextStyle), text);
+    p->drawText(box, QtTextFlags(m_uTextStyle | DT_WORDBREAK), text);
     p->restore();
     return;
   }
