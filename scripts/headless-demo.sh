@@ -107,7 +107,7 @@ sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
 
 # The status bar of the finished build differs from the form's: the note of
-# where the files were saved shows there.
+# where the files were saved shows there once the last stage has reported.
 status_bar_changed() {
   local x y
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
@@ -118,7 +118,8 @@ status_bar_changed() {
   differing=$(compare -metric AE "${SHOTS[1]}[$crop]" "${SHOTS[2]}[$crop]" null: 2>&1 || true)
   [ "${differing%% *}" -gt 0 ] 2>/dev/null
 }
-status_bar_changed || fail "the finished build's note does not show in the status bar (see ${SHOTS[2]})"
+shot_with_note() { shot "${SHOTS[2]}" && status_bar_changed; }
+wait_for 20 shot_with_note || fail "the finished build's note does not show in the status bar (see ${SHOTS[2]})"
 
 xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
