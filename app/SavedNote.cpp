@@ -1,3 +1,5 @@
+// The note of a finished build: its wording, and the status bar that shows
+// it in place of its usual line until the next build starts.
 #include "SavedNote.h"
 
 #include "FrameWnd.h"

@@ -69,11 +69,13 @@ bool RecordingFrameWnd::ShowsCharacter(LPCTSTR name, size_t index) {
   const QImage shown = Painted(field);
   std::wstring changed = text;
   // Another character of the same kind, so that a line breaks as before.
-  changed[index] = changed[index] == L'8' ? L'3' : changed[index] < 0x80 ? L'8' : changed[index] == L'田' ? L'口' : L'田';
+  wchar_t& c = changed[index];
+  if (c < 0x80) c = c == L'8' ? L'3' : L'8';
+  else c = c == L'田' ? L'口' : L'田';
   field->SetText(changed.c_str());
   const QImage other = Painted(field);
   field->SetText(text.c_str());
-  EXPECT_EQ(Painted(field), shown) << "the field's text set again paints as before";
+  EXPECT_TRUE(Painted(field) == shown) << "the field's text set again paints as before";
   return other != shown;
 }
 

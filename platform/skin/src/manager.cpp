@@ -152,7 +152,6 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
 }
 
 void CPaintManagerUI::SetTabLayer(CControlUI* pLayer) { m_pTabLayer = pLayer; }
-CControlUI* CPaintManagerUI::GetTabLayer() const { return m_pTabLayer; }
 
 void CPaintManagerUI::ReapObjects(CControlUI* pControl) {
   if (m_pFocus == pControl) m_pFocus = nullptr;

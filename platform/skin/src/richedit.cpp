@@ -43,8 +43,8 @@ int textOriginX(const QFontMetrics& fm, const QString& text, int caret, bool car
 // The size of the text wrapped at width.
 QSize wrappedSize(const QFontMetrics& fm, const QString& text, int width) {
   if (text.isEmpty()) return QSize(0, fm.height());
-  return fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
-      .size();
+  const QRect room(0, 0, std::max(1, width), 1 << 20);
+  return fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text).size();
 }
 }  // namespace
 

@@ -103,7 +103,6 @@ class CPaintManagerUI {
   // round the controls inside it only: a panel laid over the form keeps the
   // keyboard. Null: round the whole window.
   void SetTabLayer(CControlUI* pLayer);
-  CControlUI* GetTabLayer() const;
   // Called by a control that is going away.
   void ReapObjects(CControlUI* pControl);
 
