@@ -127,6 +127,8 @@ int CFrameWnd::ChangeCodeOf(CControlUI* sender) const {
 
 void CFrameWnd::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
+    // The note of the build before goes; this build's is yet to come.
+    if (msg.pSender == m_pButtonPart) HideSavedNote();
     if (msg.pSender == m_pCloseBtn) {
       PostQuitMessage(0);
       return;
@@ -136,7 +138,6 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       return;
     }
     if (msg.pSender == m_pButtonPart) {
-      HideSavedNote();
       Test_b = false;
       ValidateAndLoadParameters(m_nLastChangeCode);
       ShowComputedValues();

@@ -56,6 +56,11 @@ class CFrameWnd : public CSkinWindow {
   void BuildTestPart();
   void ContinueTestSteps();
   void StoreTip(const wchar_t* text);
+  int ChangeCodeOf(DuiLib::CControlUI* sender) const;
+  friend struct FrameWndFields;
+  friend struct FrameWndChecks;
+  friend struct FrameWndDisplay;
+
   // The open tip panel keeps the keyboard: its 确定 takes the focus, Tab
   // goes round the panel, and the focus goes back when it closes.
   void GiveTipTheFocus();
@@ -66,10 +71,6 @@ class CFrameWnd : public CSkinWindow {
   // The status bar's note of where a finished build saved its files.
   void ShowSavedNote();
   void HideSavedNote();
-  int ChangeCodeOf(DuiLib::CControlUI* sender) const;
-  friend struct FrameWndFields;
-  friend struct FrameWndChecks;
-  friend struct FrameWndDisplay;
 
   // Controls, owned by the toolkit.
   DuiLib::CButtonUI* m_pCloseBtn;
