@@ -235,9 +235,9 @@ void CFrameWnd::OnBuildStage(WPARAM outcome, LPARAM stage) {
       StartBuildStage(kStageKindAssembly);
       break;
     case BUILD_STAGE_END:
-      m_pVLLeft->SetEnabled(true);
       if (outcome == BUILD_STAGE_OK) ShowSavedNote();
-      else StoreTip(BuildStageFailureText(outcome).c_str());
+      m_pVLLeft->SetEnabled(true);
+      if (outcome != BUILD_STAGE_OK) StoreTip(BuildStageFailureText(outcome).c_str());
       break;
     default:
       break;

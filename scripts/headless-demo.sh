@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Shows the program's main job on a virtual X server (Xvfb), as a user would
 # do it: starts the program, waits for its main window, presses the build
-# button from the keyboard alone, waits for the two gear parts and their
-# assembly, takes screenshots of the splash, the form and the finished build,
-# and closes the program. Fails when a file or a screenshot is missing, the
-# finished build's note does not show in the status bar, or the program does
-# not end.
+# button, waits for the two gear parts and their assembly, takes screenshots
+# of the splash, the form and the finished build, and closes the program.
+# Fails when a file or a screenshot is missing or the program does not end.
 #
 # Usage: scripts/headless-demo.sh [PROGRAM [OUTPUT_FOLDER]]
 #   PROGRAM        default build/release/bin/gearapp
@@ -64,6 +62,34 @@ wait_for() {
   done
 }
 
+# The build button is pressed with keys alone: the window takes the
+# keyboard, Tab goes to the button, Return presses it.
+press_build_from_keyboard() {
+  xdotool windowfocus "$1"
+  sleep 0.5
+  xdotool key --delay 80 --repeat "$TABS_TO_BUILD" Tab
+  xdotool key Return
+}
+
+# Whether the status bar in the screenshot $2 of window $1 differs from the
+# form's before the build: the note of where the files were saved shows.
+status_bar_changed() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local crop="${STATUS_BAR[2]}x${STATUS_BAR[3]}+$((X + STATUS_BAR[0]))+$((Y + STATUS_BAR[1]))"
+  local differing
+  differing=$(compare -metric AE "${SHOTS[1]}[$crop]" "$2[$crop]" null: 2>&1 || true)
+  [ "${differing%% *}" -gt 0 ] 2>/dev/null
+}
+
+# The finished build's screenshot, taken again with the main window on top
+# until the note shows (the last stage reports just after its file is saved).
+shot_with_note() {
+  xdotool windowraise "$1"
+  sleep 0.3
+  shot "${SHOTS[2]}" && status_bar_changed "$1" "${SHOTS[2]}"
+}
+
 # A display number that nothing uses.
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -92,34 +118,14 @@ main_window="$(xdotool search --onlyvisible --name '^TOLP$' | head -n 1)"
 sleep 1
 shot "${SHOTS[1]}" || fail "no screenshot of the form"
 
-# Keys only: the window takes the keyboard, Tab goes to the build button,
-# Return presses it.
-press_build_from_keyboard() {
-  xdotool windowfocus "$main_window"
-  sleep 0.5
-  xdotool key --delay 80 --repeat "$TABS_TO_BUILD" Tab
-  xdotool key Return
-}
-press_build_from_keyboard
+press_build_from_keyboard "$main_window"
 saved() { for f in "$PART1" "$PART2" "$ASSEMBLY"; do [ "$f" -nt "$started" ] || return 1; done; }
 wait_for 300 saved || fail "the parts and the assembly were not all saved"
 sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
 
-# The status bar of the finished build differs from the form's: the note of
-# where the files were saved shows there once the last stage has reported.
-status_bar_changed() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$main_window")"
-  x=$((X + STATUS_BAR[0]))
-  y=$((Y + STATUS_BAR[1]))
-  local crop="${STATUS_BAR[2]}x${STATUS_BAR[3]}+$x+$y"
-  local differing
-  differing=$(compare -metric AE "${SHOTS[1]}[$crop]" "${SHOTS[2]}[$crop]" null: 2>&1 || true)
-  [ "${differing%% *}" -gt 0 ] 2>/dev/null
-}
-shot_with_note() { shot "${SHOTS[2]}" && status_bar_changed; }
-wait_for 20 shot_with_note || fail "the finished build's note does not show in the status bar (see ${SHOTS[2]})"
+wait_for 20 shot_with_note "$main_window" ||
+  fail "the status bar does not say where the build saved its files (see ${SHOTS[2]})"
 
 xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
