@@ -127,6 +127,8 @@ int CFrameWnd::ChangeCodeOf(CControlUI* sender) const {
 
 void CFrameWnd::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) {
+    // The note of the build before goes; this build's is yet to come.
+    if (msg.pSender == m_pButtonPart) HideSavedNote();
     if (msg.pSender == m_pCloseBtn) {
       PostQuitMessage(0);
       return;
@@ -154,6 +156,7 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       tip->SetEnabled(false);
       m_bLoadAllowed = true;
       ShowAllValues();
+      GiveFocusBackAfterTip();
       return;
     }
   } else if (msg.sType == DUI_MSGTYPE_TEXTCHANGED && m_bTextChangeGuard) {
@@ -232,6 +235,7 @@ void CFrameWnd::OnBuildStage(WPARAM outcome, LPARAM stage) {
       StartBuildStage(kStageKindAssembly);
       break;
     case BUILD_STAGE_END:
+      if (outcome == BUILD_STAGE_OK) ShowSavedNote();
       m_pVLLeft->SetEnabled(true);
       if (outcome != BUILD_STAGE_OK) StoreTip(BuildStageFailureText(outcome).c_str());
       break;

@@ -44,6 +44,8 @@ class CFrameWnd : public CSkinWindow {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  // Escape closes an open tip panel as its 确定 does.
+  LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
   // Starts one build stage of the library on the working record; it returns
   // at once and the stage's end arrives as WM_BUILD_STAGE.
   virtual void StartBuildStage(int kind);
@@ -58,6 +60,17 @@ class CFrameWnd : public CSkinWindow {
   friend struct FrameWndFields;
   friend struct FrameWndChecks;
   friend struct FrameWndDisplay;
+
+  // The open tip panel keeps the keyboard: its 确定 takes the focus, Tab
+  // goes round the panel, and the focus goes back when it closes.
+  void GiveTipTheFocus();
+  void GiveFocusBackAfterTip();
+  DuiLib::CControlUI* TipConfirmButton();
+  // The panel grows by the lines that a long message wraps over.
+  void FitTipPanelToMessage();
+  // The status bar's note of where a finished build saved its files.
+  void ShowSavedNote();
+  void HideSavedNote();
 
   // Controls, owned by the toolkit.
   DuiLib::CButtonUI* m_pCloseBtn;
@@ -110,4 +123,5 @@ class CFrameWnd : public CSkinWindow {
   DuiLib::CDuiString m_sTipText;
   int m_nTestLineOffset;
   int m_nTestLineLimit;
+  DuiLib::CControlUI* m_pFocusBeforeTip = nullptr;
 };

@@ -105,5 +105,6 @@ void CFrameWnd::ShowTip() {
   tip->SetEnabled(true);
   m_pTipREdit->SetText(m_sTipText);
   m_pTipREdit->SetToolTip(m_sTipText);
-  tip->SetFocus();
+  FitTipPanelToMessage();
+  GiveTipTheFocus();
 }

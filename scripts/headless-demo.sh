@@ -24,12 +24,16 @@ PART2="$PROGRAM_DIR/高精度齿轮2.SLDPRT"
 ASSEMBLY="$OUT/齿轮无侧隙装配体.SLDASM"
 SHOTS=("$OUT/splash.png" "$OUT/form.png" "$OUT/built.png")
 
-# Window-relative points of the main window's skin (1024 x 576): the build
-# button "绘制齿轮零件" and the title bar's close button.
-BUILD_BUTTON=(176 471)
+# Window-relative points of the main window's skin (1024 x 576): the title
+# bar's close button, and the status bar (x y width height) where a finished
+# build says where it saved.
 CLOSE_BUTTON=(1001 22)
+STATUS_BAR=(30 528 964 48)
+# Tab's way to the build button "绘制齿轮零件" in a fresh window: the title
+# bar's two buttons, the sixteen stops of the parameters, then the button.
+TABS_TO_BUILD=19
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "headless demo: $tool is missing (bash scripts/setup.sh installs it)" >&2; exit 1; }
 done
 [ -x "$PROGRAM" ] || { echo "headless demo: no program at $PROGRAM" >&2; exit 1; }
@@ -56,6 +60,34 @@ wait_for() {
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.2
   done
+}
+
+# The build button is pressed with keys alone: the window takes the
+# keyboard, Tab goes to the button, Return presses it.
+press_build_from_keyboard() {
+  xdotool windowfocus "$1"
+  sleep 0.5
+  xdotool key --delay 80 --repeat "$TABS_TO_BUILD" Tab
+  xdotool key Return
+}
+
+# Whether the status bar in the screenshot $2 of window $1 differs from the
+# form's before the build: the note of where the files were saved shows.
+status_bar_changed() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local crop="${STATUS_BAR[2]}x${STATUS_BAR[3]}+$((X + STATUS_BAR[0]))+$((Y + STATUS_BAR[1]))"
+  local differing
+  differing=$(compare -metric AE "${SHOTS[1]}[$crop]" "$2[$crop]" null: 2>&1 || true)
+  [ "${differing%% *}" -gt 0 ] 2>/dev/null
+}
+
+# The finished build's screenshot, taken again with the main window on top
+# until the note shows (the last stage reports just after its file is saved).
+shot_with_note() {
+  xdotool windowraise "$1"
+  sleep 0.3
+  shot "${SHOTS[2]}" && status_bar_changed "$1" "${SHOTS[2]}"
 }
 
 # A display number that nothing uses.
@@ -86,11 +118,14 @@ main_window="$(xdotool search --onlyvisible --name '^TOLP$' | head -n 1)"
 sleep 1
 shot "${SHOTS[1]}" || fail "no screenshot of the form"
 
-xdotool mousemove --window "$main_window" "${BUILD_BUTTON[@]}" click 1
+press_build_from_keyboard "$main_window"
 saved() { for f in "$PART1" "$PART2" "$ASSEMBLY"; do [ "$f" -nt "$started" ] || return 1; done; }
 wait_for 300 saved || fail "the parts and the assembly were not all saved"
 sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
+
+wait_for 20 shot_with_note "$main_window" ||
+  fail "the status bar does not say where the build saved its files (see ${SHOTS[2]})"
 
 xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }

@@ -45,7 +45,9 @@ TEST_F(MainSkin, TheWindowTakesTheSkinSizeAndLosesItsCaptionStyle) {
   EXPECT_EQ(style & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN), WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_EQ(window.initWindowCalls, 1);
-  EXPECT_EQ(window.Manager().GetMinInfo().cx, 544);
+  // The form needs the whole window: it does not shrink.
+  EXPECT_EQ(window.Manager().GetMinInfo().cx, 1024);
+  EXPECT_EQ(window.Manager().GetMinInfo().cy, 576);
   EXPECT_EQ(window.Manager().GetCaptionRect().bottom, 68);
   EXPECT_EQ(window.Manager().GetSizeBox().left, 4);
 }
@@ -59,18 +61,18 @@ TEST_F(MainSkin, EveryNamedElementOfTheWindowsIsThere) {
   EXPECT_EQ(window.Find(L"NoSuchElement"), nullptr);
 }
 
-TEST_F(MainSkin, FieldsAreRichEditsOfEightyByTwentyFour) {
+TEST_F(MainSkin, FieldsAreRichEditsOfNinetyByTwentyFour) {
   for (LPCTSTR name : kInputFields) {
     auto* edit = static_cast<CRichEditUI*>(window.Find(name)->GetInterface(L"RichEdit"));
     ASSERT_NE(edit, nullptr) << name;
-    EXPECT_EQ(width(edit->GetPos()), 80) << name;
+    EXPECT_EQ(width(edit->GetPos()), 90) << name;
     EXPECT_EQ(height(edit->GetPos()), 24) << name;
     EXPECT_FALSE(edit->IsReadOnly()) << name;
   }
   for (LPCTSTR name : kReadOnlyFields) {
     auto* edit = static_cast<CRichEditUI*>(window.Find(name)->GetInterface(L"RichEdit"));
     ASSERT_NE(edit, nullptr) << name;
-    EXPECT_EQ(width(edit->GetPos()), 80) << name;
+    EXPECT_EQ(width(edit->GetPos()), 90) << name;
     EXPECT_TRUE(edit->IsReadOnly()) << name;
   }
   EXPECT_TRUE(window.Find<CRichEditUI>(L"TipREdit")->IsReadOnly());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -33,6 +34,12 @@ class RichEdit : public ::testing::Test {
     SendMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
     f();
     SendMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(vk), 1);
+  }
+  // The field as the window paints it.
+  QImage painted(CControlUI* c) {
+    EXPECT_TRUE(window.Manager().SaveSnapshot(L"rich_edit_field.png"));
+    const RECT& rc = c->GetPos();
+    return QImage(QStringLiteral("rich_edit_field.png")).copy(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
   }
   QWidget* host() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -150,4 +157,43 @@ TEST_F(RichEdit, SetTextReplacesEverythingWithoutANotification) {
   EXPECT_EQ(edit->GetText(), L"88.2");
   EXPECT_EQ(selection(), std::make_pair(4L, 4L));
   EXPECT_TRUE(window.notifications.empty());
+}
+
+TEST_F(RichEdit, ALongTextSetByTheProgramShowsItsStartUntilTheCaretMoves) {
+  const std::wstring text = L"1234567890.123456";
+  edit->SetText(text.c_str());
+  const QImage shown = painted(edit);
+  edit->SetText((L"7" + text.substr(1)).c_str());
+  EXPECT_NE(painted(edit), shown) << "the first character is in view";
+  EXPECT_EQ(edit->GetToolTip(), L"7" + text.substr(1)) << "cut: the whole text is the tooltip";
+  EXPECT_FALSE(edit->IsTextWhollyShown());
+  // The caret, at the end, comes into view with the first key.
+  skintest::PressKey(hwnd, VK_END);
+  EXPECT_NE(painted(edit), shown);
+  edit->SetText(L"2.1");
+  EXPECT_TRUE(edit->IsTextWhollyShown());
+  EXPECT_EQ(edit->GetToolTip(), L"");
+}
+
+TEST_F(RichEdit, AMultilineFieldWrapsItsTextAndSaysWhatHeightShowsItWhole) {
+  auto* tip = window.Find<CRichEditUI>(L"TipREdit");
+  ASSERT_TRUE(tip->IsMultiLine());
+  window.Find(L"tipxml")->SetVisible(true);
+  window.Manager().UpdateLayout();
+  const std::wstring line = L"错误——齿根圆直径不能小于0";
+  tip->SetText(line.c_str());
+  EXPECT_TRUE(tip->IsTextWhollyShown());
+  const int oneLine = tip->EstimateSize(SIZE{0, 0}).cy;
+  EXPECT_LE(oneLine, tip->GetHeight());
+  const std::wstring twoLines = line + line;
+  tip->SetText(twoLines.c_str());
+  const int height = tip->EstimateSize(SIZE{0, 0}).cy;
+  EXPECT_GT(height, oneLine);
+  EXPECT_EQ(tip->EstimateSize(SIZE{0, 0}).cx, tip->GetWidth());
+  EXPECT_FALSE(tip->IsTextWhollyShown()) << "two lines in a field one line high";
+  EXPECT_EQ(tip->GetToolTip(), twoLines.c_str());
+  tip->SetFixedHeight(height);
+  window.Find(L"TipREdit")->GetParent()->SetFixedHeight(height);
+  window.Manager().UpdateLayout();
+  EXPECT_TRUE(tip->IsTextWhollyShown());
 }

@@ -103,6 +103,61 @@ TEST_F(MainWindowInput, TabMovesThroughTheFields) {
   EXPECT_EQ(window.Manager().GetFocus(), window.Find(L"GEditUI_m2"));
 }
 
+TEST_F(MainWindowInput, ReturnPressesAFocusedButtonAndSpaceWhenItComesUpOnIt) {
+  auto* build = window.Find(L"Button_Part");
+  build->SetFocus();
+  skintest::PressKey(hwnd, VK_RETURN);
+  EXPECT_EQ(clicksFrom(), std::vector<CControlUI*>{build});
+  window.notifications.clear();
+  SendMessageW(hwnd, WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_TRUE(clicksFrom().empty()) << "not yet";
+  SendMessageW(hwnd, WM_KEYUP, VK_SPACE, 1);
+  EXPECT_EQ(clicksFrom(), std::vector<CControlUI*>{build});
+  // A Space that the focus leaves before it comes up presses nothing.
+  window.notifications.clear();
+  SendMessageW(hwnd, WM_KEYDOWN, VK_SPACE, 1);
+  skintest::PressKey(hwnd, VK_TAB);
+  SendMessageW(hwnd, WM_KEYUP, VK_SPACE, 1);
+  build->SetFocus();
+  SendMessageW(hwnd, WM_KEYUP, VK_SPACE, 1);
+  EXPECT_TRUE(clicksFrom().empty());
+  // Nor does a disabled button.
+  build->SetEnabled(false);
+  skintest::PressKey(hwnd, VK_RETURN);
+  EXPECT_TRUE(clicksFrom().empty());
+}
+
+TEST_F(MainWindowInput, ReturnInAFieldMovesOnAsTabDoes) {
+  window.Find(L"GEditUI_m1")->SetFocus();
+  skintest::PressKey(hwnd, VK_RETURN);
+  EXPECT_EQ(window.Manager().GetFocus(), window.Find(L"GEditUI_m2"));
+  SendMessageW(hwnd, WM_KEYDOWN, VK_SHIFT, 1);
+  skintest::PressKey(hwnd, VK_RETURN);
+  SendMessageW(hwnd, WM_KEYUP, VK_SHIFT, 1);
+  EXPECT_EQ(window.Manager().GetFocus(), window.Find(L"GEditUI_m1"));
+}
+
+TEST_F(MainWindowInput, ATabLayerKeepsTabInsideItWhileItShows) {
+  CControlUI* tip = window.Find(L"tipxml");
+  window.Manager().SetTabLayer(tip);
+  window.Find(L"GEditUI_m1")->SetFocus();
+  skintest::PressKey(hwnd, VK_TAB);
+  EXPECT_EQ(window.Manager().GetFocus(), window.Find(L"GEditUI_m2")) << "a hidden layer keeps nothing";
+  tip->SetVisible(true);
+  std::vector<CControlUI*> reached;
+  for (int i = 0; i < 6; ++i) {
+    skintest::PressKey(hwnd, VK_TAB);
+    reached.push_back(window.Manager().GetFocus());
+  }
+  // The cross, the message and 确定, twice round.
+  ASSERT_EQ(reached.size(), 6u);
+  EXPECT_EQ(reached[0], window.Find(L"tipclose"));
+  EXPECT_EQ(reached[1], window.Find(L"TipREdit"));
+  EXPECT_EQ(reached[2]->GetText(), L"确定");
+  EXPECT_EQ(std::vector<CControlUI*>(reached.begin() + 3, reached.end()),
+            std::vector<CControlUI*>(reached.begin(), reached.begin() + 3));
+}
+
 TEST(WindowBuild, UnknownElementKindsGoToTheWindowFactory) {
   TestWindow splash(L"orvaskSplash.xml");
   ASSERT_NE(splash.CreateMain(0x80), nullptr);

@@ -141,9 +141,40 @@ void CButtonUI::DoEvent(TEventUI& event) {
       m_uButtonState &= ~STATE_HOT;
       Invalidate();
       return;
+    case UIEVENT_KEYDOWN:
+      if (event.wParam == VK_RETURN) {
+        if (IsEnabled()) Activate();
+        return;
+      }
+      if (event.wParam == VK_SPACE) {
+        if (IsEnabled()) {
+          m_uButtonState |= STATE_PUSHED | STATE_KEY_PUSHED;
+          Invalidate();
+        }
+        return;
+      }
+      break;
+    case UIEVENT_KEYUP:
+      if (event.wParam == VK_SPACE && (m_uButtonState & STATE_KEY_PUSHED)) {
+        m_uButtonState &= ~(STATE_PUSHED | STATE_KEY_PUSHED);
+        Invalidate();
+        if (IsEnabled()) Activate();
+        return;
+      }
+      break;
+    case UIEVENT_KILLFOCUS:
+      // A Space held while the focus moves on presses nothing.
+      if (m_uButtonState & STATE_KEY_PUSHED) m_uButtonState &= ~(STATE_PUSHED | STATE_KEY_PUSHED);
+      break;
     default:
-      CLabelUI::DoEvent(event);
+      break;
   }
+  CLabelUI::DoEvent(event);
+}
+
+void CButtonUI::PaintBorder(HDC hDC) {
+  CLabelUI::PaintBorder(hDC);
+  if (m_bFocused) CRenderEngine::DrawFocusRect(hDC, m_rcItem);
 }
 
 void CButtonUI::SetNormalImage(LPCTSTR pStrImage) {

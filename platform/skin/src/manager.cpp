@@ -42,6 +42,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
   if (!pControl) return false;
   SetFocus(nullptr);
   m_pEventHover = m_pEventClick = nullptr;
+  m_pTabLayer = nullptr;
   delete m_pRoot;
   m_pRoot = pControl;
   m_bFirstLayout = true;
@@ -140,7 +141,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
 bool CPaintManagerUI::SetNextTabControl(bool bForward) {
   if (!m_pRoot) return false;
   std::vector<CControlUI*> stops;
-  collectTabStops(m_pRoot, stops);
+  collectTabStops(m_pTabLayer && m_pTabLayer->IsVisible() ? m_pTabLayer : m_pRoot, stops);
   if (stops.empty()) return false;
   auto it = std::find(stops.begin(), stops.end(), m_pFocus);
   size_t n = stops.size(), i;
@@ -150,8 +151,11 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
   return true;
 }
 
+void CPaintManagerUI::SetTabLayer(CControlUI* pLayer) { m_pTabLayer = pLayer; }
+
 void CPaintManagerUI::ReapObjects(CControlUI* pControl) {
   if (m_pFocus == pControl) m_pFocus = nullptr;
+  if (m_pTabLayer == pControl) m_pTabLayer = nullptr;
   if (m_pEventHover == pControl) m_pEventHover = nullptr;
   if (m_pEventClick == pControl) m_pEventClick = nullptr;
   m_asyncNotify.erase(std::remove_if(m_asyncNotify.begin(), m_asyncNotify.end(),

@@ -39,6 +39,8 @@ inline QString ToQString(LPCTSTR text) {
 inline CDuiString FromQString(const QString& s) { return CDuiString(s.toStdWString()); }
 
 QFont FontOf(const CPaintManagerUI* manager, int id);
+// Qt's alignment and wrapping flags for the DT_ flags of a text.
+int QtTextFlags(UINT style);
 // A skin image by file name, from the same sources as the markup; null
 // when missing. Cached for the process.
 const QImage* SkinImage(LPCTSTR file);

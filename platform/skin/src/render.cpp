@@ -89,7 +89,21 @@ void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int size, DWORD argb) {
   p->restore();
 }
 
-static int qtAlignment(UINT style) {
+void CRenderEngine::DrawFocusRect(HDC hDC, const RECT& rc) {
+  QPainter* p = painterOf(hDC);
+  if (!p) return;
+  QRect r = ToQRect(rc).adjusted(2, 2, -3, -3);
+  if (r.width() <= 0 || r.height() <= 0) return;
+  p->save();
+  // Inverts what lies under it, as the window system's focus rectangle does.
+  p->setCompositionMode(QPainter::CompositionMode_Difference);
+  p->setPen(QPen(Qt::white, 1, Qt::DotLine));
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(r);
+  p->restore();
+}
+
+int detail::QtTextFlags(UINT style) {
   int a = 0;
   if (style & DT_CENTER) a |= Qt::AlignHCenter;
   else if (style & DT_RIGHT) a |= Qt::AlignRight;
@@ -112,7 +126,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   p->save();
   p->setFont(font);
   p->setPen(ToQColor(argb));
-  p->drawText(r, qtAlignment(uStyle), text);
+  p->drawText(r, QtTextFlags(uStyle), text);
   p->restore();
 }
 

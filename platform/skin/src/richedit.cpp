@@ -18,17 +18,33 @@ UINT alignStyle(UINT style, const std::wstring& value) {
   return style;
 }
 
-// Where the text starts on screen, scrolled so that the caret stays inside.
-int textOriginX(const QFontMetrics& fm, const QString& text, int caret, const QRect& box, UINT style) {
-  int width = fm.horizontalAdvance(text);
+// What one line takes across: its advance, or its ink where a slanted last
+// glyph reaches further.
+int lineWidth(const QFontMetrics& fm, const QString& text) {
+  return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1);
+}
+
+// Where the text starts on screen: aligned when it fits; otherwise at its
+// start, or scrolled so that the caret stays inside while the user edits.
+int textOriginX(const QFontMetrics& fm, const QString& text, int caret, bool caretInView, const QRect& box,
+                UINT style) {
+  int width = lineWidth(fm, text);
   if (width <= box.width()) {
     if (style & DT_CENTER) return box.left() + (box.width() - width) / 2;
     if (style & DT_RIGHT) return box.right() + 1 - width;
     return box.left();
   }
+  if (!caretInView) return box.left();
   int caretX = fm.horizontalAdvance(text.left(caret));
   int scroll = std::clamp(caretX - box.width() + 2, 0, width - box.width() + 2);
   return box.left() - scroll;
+}
+
+// The size of the text wrapped at width.
+QSize wrappedSize(const QFontMetrics& fm, const QString& text, int width) {
+  if (text.isEmpty()) return QSize(0, fm.height());
+  const QRect room(0, 0, std::max(1, width), 1 << 20);
+  return fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text).size();
 }
 }  // namespace
 
@@ -47,8 +63,10 @@ UINT CRichEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP 
 
 void CRichEditUI::SetText(LPCTSTR pstrText) {
   m_text = pstrText ? pstrText : L"";
-  // A text to be read shows from its start; one to be edited goes on at its end.
+  // A text to be read starts at its start; one to be edited goes on at its
+  // end. Either shows from its start.
   m_nCaret = m_nAnchor = m_bReadOnly ? 0 : static_cast<long>(m_text.size());
+  m_bCaretInView = false;
   Invalidate();
 }
 CDuiString CRichEditUI::GetText() const { return CDuiString(m_text); }
@@ -76,6 +94,37 @@ void CRichEditUI::SetTextStyle(UINT uStyle) {
   Invalidate();
 }
 
+RECT CRichEditUI::GetTextPadding() const { return m_rcTextPadding; }
+bool CRichEditUI::IsMultiLine() const { return m_bMultiLine; }
+void CRichEditUI::SetMultiLine(bool bMultiLine) {
+  m_bMultiLine = bMultiLine;
+  Invalidate();
+}
+
+bool CRichEditUI::IsTextWhollyShown() const {
+  if (m_text.empty()) return true;
+  QFontMetrics fm(FontOf(m_pManager, m_iFont));
+  QString text = QString::fromStdWString(m_text);
+  QRect box = ToQRect(TextRect());
+  if (!m_bMultiLine) return lineWidth(fm, text) <= box.width();
+  QSize size = wrappedSize(fm, text, box.width());
+  return size.width() <= box.width() && size.height() <= box.height();
+}
+
+CDuiString CRichEditUI::GetToolTip() const {
+  CDuiString own = CControlUI::GetToolTip();
+  if (IsTextWhollyShown() || own == m_text.c_str()) return own;
+  return CDuiString(m_text + own.str());
+}
+
+SIZE CRichEditUI::EstimateSize(SIZE szAvailable) {
+  if (!m_bMultiLine) return CControlUI::EstimateSize(szAvailable);
+  int width = m_cXY.cx > 0 ? m_cXY.cx : szAvailable.cx;
+  int inner = width - m_rcTextPadding.left - m_rcTextPadding.right - 2 * m_nBorderSize;
+  QSize text = wrappedSize(QFontMetrics(FontOf(m_pManager, m_iFont)), QString::fromStdWString(m_text), inner);
+  return SIZE{width, text.height() + m_rcTextPadding.top + m_rcTextPadding.bottom + 2 * m_nBorderSize};
+}
+
 void CRichEditUI::GetSel(long& nStartChar, long& nEndChar) const {
   nStartChar = std::min(m_nAnchor, m_nCaret);
   nEndChar = std::max(m_nAnchor, m_nCaret);
@@ -87,6 +136,7 @@ int CRichEditUI::SetSel(long nStartChar, long nEndChar) {
   nStartChar = std::clamp(nStartChar, 0L, n);
   m_nAnchor = nStartChar;
   m_nCaret = nEndChar;
+  m_bCaretInView = true;
   Invalidate();
   return static_cast<int>(nEndChar);
 }
@@ -112,6 +162,7 @@ void CRichEditUI::ReplaceSel(LPCTSTR lpszNewText, bool) {
   }
   m_text.replace(static_cast<size_t>(s), static_cast<size_t>(e - s), insert);
   m_nCaret = m_nAnchor = s + static_cast<long>(insert.size());
+  m_bCaretInView = true;
   Invalidate();
 }
 
@@ -152,6 +203,7 @@ bool CRichEditUI::IsMessageForThis(UINT uMsg) const {
 void CRichEditUI::MoveCaret(long position, bool extend) {
   m_nCaret = std::clamp(position, 0L, static_cast<long>(m_text.size()));
   if (!extend) m_nAnchor = m_nCaret;
+  m_bCaretInView = true;
   Invalidate();
 }
 
@@ -171,6 +223,10 @@ LRESULT CRichEditUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHan
   long s, e;
   GetSel(s, e);
   switch (static_cast<int>(wParam)) {
+    case VK_RETURN:
+      // One line only: Return finishes the field and moves on, as Tab does.
+      m_pManager->SetNextTabControl(!shift);
+      break;
     case VK_LEFT:
       MoveCaret(!shift && s != e ? s : m_nCaret - 1, shift);
       break;
@@ -234,7 +290,7 @@ long CRichEditUI::CharIndexAt(POINT pt) const {
   QFontMetrics fm(FontOf(m_pManager, m_iFont));
   QString text = QString::fromStdWString(m_text);
   QRect box = ToQRect(TextRect());
-  int x = pt.x - textOriginX(fm, text, static_cast<int>(m_nCaret), box, m_uTextStyle);
+  int x = pt.x - textOriginX(fm, text, static_cast<int>(m_nCaret), m_bCaretInView, box, m_uTextStyle);
   long best = 0;
   for (long i = 1; i <= static_cast<long>(m_text.size()); ++i) {
     int left = fm.horizontalAdvance(text.left(static_cast<int>(i - 1)));
@@ -277,14 +333,15 @@ void CRichEditUI::DoEvent(TEventUI& event) {
 void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   std::wstring name(pstrName ? pstrName : L"");
   if (name == L"readonly") SetReadOnly(ParseBool(pstrValue));
+  else if (name == L"multiline") SetMultiLine(ParseBool(pstrValue));
   else if (name == L"textcolor") SetTextColor(ParseColor(pstrValue));
   else if (name == L"disabledtextcolor") m_dwDisabledTextColor = ParseColor(pstrValue);
   else if (name == L"font") SetFont(ParseInt(pstrValue));
   else if (name == L"align") SetTextStyle(alignStyle(m_uTextStyle, pstrValue ? pstrValue : L""));
   else if (name == L"textpadding" || name == L"inset") m_rcTextPadding = ParseRect(pstrValue);
   else if (name == L"maxchar") SetLimitText(ParseInt(pstrValue));
-  // Always one plain line here: these keep their defaults.
-  else if (name == L"multiline" || name == L"rich" || name == L"wantreturn" || name == L"wanttab" ||
+  // Always plain text here: these keep their defaults.
+  else if (name == L"rich" || name == L"wantreturn" || name == L"wanttab" ||
            name == L"wantctrlreturn" || name == L"autovscroll" || name == L"autohscroll") {
   } else CControlUI::SetAttribute(pstrName, pstrValue);
 }
@@ -298,7 +355,16 @@ void CRichEditUI::PaintText(HDC hDC) {
   QFontMetrics fm(font);
   QString text = QString::fromStdWString(m_text);
   QRect box = ToQRect(TextRect());
-  int x0 = textOriginX(fm, text, static_cast<int>(m_nCaret), box, m_uTextStyle);
+  if (m_bMultiLine) {
+    p->save();
+    p->setClipRect(box.intersected(ToQRect(m_rcPaint)), Qt::IntersectClip);
+    p->setFont(font);
+    p->setPen(ToQColor(IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor));
+    p->drawText(box, QtTextFlags(m_uTextStyle | DT_WORDBREAK), text);
+    p->restore();
+    return;
+  }
+  int x0 = textOriginX(fm, text, static_cast<int>(m_nCaret), m_bCaretInView, box, m_uTextStyle);
   int baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
   p->save();
   p->setClipRect(box.intersected(ToQRect(m_rcPaint)), Qt::IntersectClip);
@@ -324,11 +390,15 @@ void CRichEditUI::PaintText(HDC hDC) {
 void CRichEditUI::PaintBorder(HDC hDC) {
   DWORD color = (m_bFocused && m_dwFocusBorderColor) ? m_dwFocusBorderColor : m_dwBorderColor;
   int size = m_nBorderSize > 0 ? m_nBorderSize : (color ? 1 : 0);
-  if (!color || size <= 0) return;
-  if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
-    CRenderEngine::DrawRoundRect(hDC, m_rcItem, size, m_cxyBorderRound.cx, m_cxyBorderRound.cy, color);
-  else
-    CRenderEngine::DrawRect(hDC, m_rcItem, size, color);
+  if (color && size > 0) {
+    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
+      CRenderEngine::DrawRoundRect(hDC, m_rcItem, size, m_cxyBorderRound.cx, m_cxyBorderRound.cy, color);
+    else
+      CRenderEngine::DrawRect(hDC, m_rcItem, size, color);
+  }
+  // Without a border colour of its own for the focus, the field is marked
+  // as a button is.
+  if (m_bFocused && !m_dwFocusBorderColor) CRenderEngine::DrawFocusRect(hDC, m_rcItem);
 }
 
 }  // namespace DuiLib

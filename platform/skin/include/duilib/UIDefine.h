@@ -74,6 +74,7 @@ enum EVENTTYPE_UI {
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
 #define VK_END 0x23
 #define VK_HOME 0x24
 #define VK_LEFT 0x25

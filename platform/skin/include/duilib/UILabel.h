@@ -39,7 +39,9 @@ class CTextUI : public CLabelUI {
   LPVOID GetInterface(LPCTSTR pstrName) override;
 };
 
-// Sends "click" when the left button goes down and up over it.
+// Sends "click" when the left button goes down and up over it, and with the
+// keyboard focus on Return (as it goes down) or Space (as it comes up). The
+// focused button shows a dotted focus mark.
 class CButtonUI : public CLabelUI {
  public:
   CButtonUI();
@@ -52,6 +54,7 @@ class CButtonUI : public CLabelUI {
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
   void PaintText(HDC hDC) override;
   void PaintStatusImage(HDC hDC) override;
+  void PaintBorder(HDC hDC) override;
 
   void SetNormalImage(LPCTSTR pStrImage);
   void SetHotImage(LPCTSTR pStrImage);
@@ -59,7 +62,7 @@ class CButtonUI : public CLabelUI {
   void SetDisabledImage(LPCTSTR pStrImage);
 
  protected:
-  enum : UINT { STATE_HOT = 1, STATE_PUSHED = 2, STATE_CAPTURED = 4 };
+  enum : UINT { STATE_HOT = 1, STATE_PUSHED = 2, STATE_CAPTURED = 4, STATE_KEY_PUSHED = 8 };
   UINT m_uButtonState = 0;
   DWORD m_dwHotTextColor = 0;
   DWORD m_dwPushedTextColor = 0;

@@ -96,7 +96,13 @@ class CPaintManagerUI {
   // Moves the focus: the old control gets UIEVENT_KILLFOCUS, the new one
   // UIEVENT_SETFOCUS. Null clears it.
   void SetFocus(CControlUI* pControl);
+  // Moves the focus to the next control that Tab reaches (the previous one
+  // when bForward is false), round the window or round the tab layer.
   bool SetNextTabControl(bool bForward = true);
+  // While this control is visible, Tab and the keys that move on like it go
+  // round the controls inside it only: a panel laid over the form keeps the
+  // keyboard. Null: round the whole window.
+  void SetTabLayer(CControlUI* pLayer);
   // Called by a control that is going away.
   void ReapObjects(CControlUI* pControl);
 
@@ -138,6 +144,7 @@ class CPaintManagerUI {
   CControlUI* m_pFocus = nullptr;
   CControlUI* m_pEventHover = nullptr;
   CControlUI* m_pEventClick = nullptr;
+  CControlUI* m_pTabLayer = nullptr;
   bool m_bFirstLayout = true;
   bool m_bLayoutNeeded = true;
   bool m_bBackgroundTransparent = false;

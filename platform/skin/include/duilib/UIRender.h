@@ -32,6 +32,9 @@ class CRenderEngine {
   static void DrawRect(HDC hDC, const RECT& rc, int size, DWORD argb);
   static void DrawRoundRect(HDC hDC, const RECT& rc, int size, int width, int height, DWORD argb);
   static void DrawLine(HDC hDC, const RECT& rc, int size, DWORD argb);
+  // The dotted mark of the control that has the keyboard focus, just inside
+  // rc, drawn so that it shows on any colour.
+  static void DrawFocusRect(HDC hDC, const RECT& rc);
   // uStyle: DT_ flags; the font is an id of the manager's font table.
   static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD argb, int iFont,
                        UINT uStyle);

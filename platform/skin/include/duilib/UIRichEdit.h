@@ -2,6 +2,10 @@
 // keys, clipboard, input-method text (it arrives as WM_CHAR), read-only mode.
 // Keyboard messages reach the field through its message filter while it has
 // the focus; derived fields may filter them in an override of MessageHandler.
+// Return moves on to the next field as Tab does. A text set by SetText shows
+// from its start until the user moves the caret or types; a text that does
+// not fit shows whole in the tooltip. A multiline field wraps its text over
+// lines for reading; caret and selection are drawn on single-line fields.
 #pragma once
 #include "duilib/UIControl.h"
 
@@ -17,8 +21,7 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   UINT GetControlFlags() const override;
 
   // Replaces the whole text and puts the caret at its end (at its start in
-  // a read-only field, so that a long text shows from its start); no
-  // notification.
+  // a read-only field); the text shows from its start. No notification.
   void SetText(LPCTSTR pstrText) override;
   CDuiString GetText() const override;
   int GetTextLength() const;
@@ -32,6 +35,19 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   int GetFont() const;
   UINT GetTextStyle() const;
   void SetTextStyle(UINT uStyle);
+  // Space between the border and the text.
+  RECT GetTextPadding() const;
+  bool IsMultiLine() const;
+  void SetMultiLine(bool bMultiLine = true);
+  // Whether the field shows its whole text: on one line within its width,
+  // or wrapped within its height in a multiline field.
+  bool IsTextWhollyShown() const;
+  // The field's own tooltip; where the text is not wholly shown, the whole
+  // text comes first.
+  CDuiString GetToolTip() const override;
+  // A multiline field: its width, and the height that shows its whole text
+  // wrapped at that width. Otherwise the fixed size.
+  SIZE EstimateSize(SIZE szAvailable) override;
 
   // Character positions; start == end is the caret. -1 as end means the end
   // of the text.
@@ -71,6 +87,10 @@ class CRichEditUI : public CControlUI, public IMessageFilterUI {
   long m_nCaret = 0;
   long m_nAnchor = 0;
   bool m_bReadOnly = false;
+  bool m_bMultiLine = false;
+  // False from SetText until the user moves the caret: the text then shows
+  // from its start wherever the caret is.
+  bool m_bCaretInView = false;
   bool m_bSelecting = false;
   int m_iLimitText = 0;
   int m_iFont = -1;
