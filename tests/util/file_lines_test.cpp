@@ -12,6 +12,7 @@
 
 #include "OVLibFile.h"
 #include "temp_folder.h"
+#include "win32/whole_file.h"
 
 namespace {
 
@@ -98,6 +99,23 @@ TEST(WriteTxtOneLine, TwoWritersAtOnceLeaveOneWholeText) {
   OVLib::readTxtOneLine(file, line);
   EXPECT_TRUE(whole(line));
   EXPECT_EQ(readdirOrder(tmp.narrow()).size(), 3u);  // ".", ".." and the file
+}
+
+// A link planted under the name the write takes for its temporary file, or
+// under the fixed name of earlier versions, is not followed.
+TEST(WriteTxtOneLine, APlantedLinkIsNeverFollowed) {
+  TempFolder tmp;
+  tmp.writeBytes("victim.txt", "not yours");
+  unsigned long long next = 0;
+  win32::SetTemporaryNameSourceForTest([&] { return next++; });
+  const std::string predicted = "out.txt." + std::to_string(getpid()) + ".0000000000000000.saving~";
+  for (const std::string& name : {std::string("out.txt.writing~"), predicted})
+    std::filesystem::create_symlink(tmp.path() / "victim.txt", tmp.path() / name);
+  OVLib::writeTxtOneLine(tmp.wide("out.txt"), "12,1,3.5\n");
+  win32::SetTemporaryNameSourceForTest({});
+  EXPECT_EQ(tmp.readBytes("out.txt"), "12,1,3.5\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(tmp.path() / "out.txt"));
+  EXPECT_EQ(tmp.readBytes("victim.txt"), "not yours");
 }
 
 // In a child process with its own mount namespace: a 64 KiB tmpfs over
