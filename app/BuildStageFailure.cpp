@@ -1,5 +1,6 @@
 #include "BuildStageFailure.h"
 
+#include "OVLibFile.h"
 #include "swCOMFun0.h"
 
 namespace {
@@ -9,6 +10,15 @@ const wchar_t* failedStageText(int stage) {
     case BUILD_FAILED_GEAR2: return L"齿轮2建模失败";
     case BUILD_FAILED_ASSEMBLY: return L"装配体建模失败";
     default: return L"建模失败";
+  }
+}
+
+const wchar_t* failedSaveText(int stage) {
+  switch (stage) {
+    case BUILD_FAILED_GEAR1: return L"齿轮1保存失败";
+    case BUILD_FAILED_GEAR2: return L"齿轮2保存失败";
+    case BUILD_FAILED_ASSEMBLY: return L"装配体保存失败";
+    default: return L"保存失败";
   }
 }
 
@@ -26,7 +36,6 @@ const wchar_t* faultText(int fault) {
     case BUILD_FAULT_ROOT_SOLID: return L"齿根圆柱创建失败";
     case BUILD_FAULT_AXIS: return L"齿轮轴线创建失败";
     case BUILD_FAULT_PATTERN: return L"轮齿圆周阵列失败";
-    case BUILD_FAULT_SAVE: return L"保存文件失败";
     case BUILD_FAULT_NO_FOLDER: return L"找不到程序所在文件夹";
     case BUILD_FAULT_THREAD: return L"无法启动建模线程";
     case BUILD_FAULT_COMPONENTS: return L"找不到齿轮零件";
@@ -35,9 +44,17 @@ const wchar_t* faultText(int fault) {
     default: return L"未知错误";
   }
 }
+
+// Where the stage's file goes: the parts beside the program, the assembly
+// in the working folder.
+std::wstring stageFolder(int stage) {
+  return stage == BUILD_FAILED_ASSEMBLY ? OVLib::getCurrentworkDir() : OVLib::getFileNameDir();
+}
 }  // namespace
 
 std::wstring BuildStageFailureText(WPARAM outcome) {
-  return std::wstring(failedStageText(OVLib::BuildFailedStageOf(outcome))) + L"：" +
-         faultText(OVLib::BuildFaultOf(outcome));
+  const int stage = OVLib::BuildFailedStageOf(outcome), fault = OVLib::BuildFaultOf(outcome);
+  // The model was built; what failed is the folder that did not take it.
+  if (fault == BUILD_FAULT_SAVE) return std::wstring(failedSaveText(stage)) + L"：无法写入文件夹 " + stageFolder(stage);
+  return std::wstring(failedStageText(stage)) + L"：" + faultText(fault);
 }

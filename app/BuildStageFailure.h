@@ -5,5 +5,6 @@
 #include "win32/types.h"
 
 // What a failed stage's WM_BUILD_STAGE wParam tells: which stage failed
-// and why, e.g. "齿轮1建模失败：保存文件失败".
+// and why, e.g. "齿轮2建模失败：轮齿实体创建失败"; a file that could not be
+// saved names its folder: "齿轮1保存失败：无法写入文件夹 /opt/gear".
 std::wstring BuildStageFailureText(WPARAM outcome);

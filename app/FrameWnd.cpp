@@ -1,8 +1,11 @@
 #include "FrameWnd.h"
 
+#include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "BuildStageFailure.h"
+#include "win32/strings.h"
 
 
 using DuiLib::CControlUI;
@@ -66,6 +69,7 @@ CFrameWnd::CFrameWnd()
       m_bTextChangeGuard(false),
       m_nLastChangeCode(0),
       m_bLoadAllowed(true),
+      m_bTipIsLimit(true),
       m_nTestLineOffset(0),
       m_nTestLineLimit(0) {}
 
@@ -237,15 +241,22 @@ void CFrameWnd::OnBuildStage(WPARAM outcome, LPARAM stage) {
     case BUILD_STAGE_END:
       if (outcome == BUILD_STAGE_OK) ShowSavedNote();
       m_pVLLeft->SetEnabled(true);
-      if (outcome != BUILD_STAGE_OK) StoreTip(BuildStageFailureText(outcome).c_str());
+      if (outcome != BUILD_STAGE_OK) {
+        const std::wstring text = BuildStageFailureText(outcome);
+        // Also where a script or a terminal that started the program sees it.
+        std::fprintf(stderr, "gearapp: %s\n", win32::Utf8FromWide(text).c_str());
+        std::fflush(stderr);
+        StoreTip(text.c_str(), false);
+      }
       break;
     default:
       break;
   }
 }
 
-void CFrameWnd::StoreTip(const wchar_t* text) {
+void CFrameWnd::StoreTip(const wchar_t* text, bool parameterLimit) {
   m_sTipText = text;
+  m_bTipIsLimit = parameterLimit;
   PostMessageW(m_hWnd, WM_SHOW_TIP, 0, 0);
   m_bLoadAllowed = false;
 }

@@ -55,7 +55,9 @@ class CFrameWnd : public CSkinWindow {
   void RunTestStep();
   void BuildTestPart();
   void ContinueTestSteps();
-  void StoreTip(const wchar_t* text);
+  // A pending tip: a parameter limit (the default) shows under "参数受限：",
+  // a failed build stage says all of it in its own line.
+  void StoreTip(const wchar_t* text, bool parameterLimit = true);
   int ChangeCodeOf(DuiLib::CControlUI* sender) const;
   friend struct FrameWndFields;
   friend struct FrameWndChecks;
@@ -121,6 +123,7 @@ class CFrameWnd : public CSkinWindow {
   OVLib::swCOMFun0 m_swCOM;
   bool m_bLoadAllowed;
   DuiLib::CDuiString m_sTipText;
+  bool m_bTipIsLimit;
   int m_nTestLineOffset;
   int m_nTestLineLimit;
   DuiLib::CControlUI* m_pFocusBeforeTip = nullptr;

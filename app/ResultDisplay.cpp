@@ -103,6 +103,7 @@ void CFrameWnd::ShowTip() {
   DuiLib::CControlUI* tip = m_PaintManager.FindControl(L"tipxml");
   tip->SetVisible(true);
   tip->SetEnabled(true);
+  if (DuiLib::CControlUI* label = m_PaintManager.FindControl(L"TipLimitLabel")) label->SetVisible(m_bTipIsLimit);
   m_pTipREdit->SetText(m_sTipText);
   m_pTipREdit->SetToolTip(m_sTipText);
   FitTipPanelToMessage();

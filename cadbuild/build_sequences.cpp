@@ -90,8 +90,13 @@ bool swCOMFun0::stratThread(std::int32_t kind) {
   if (thread) {
     CloseHandle(thread);
   } else if (kind != 2) {
-    // The stage never runs; its failure still has to end the build.
+    // The stage never runs; its failure still has to end the build, and
+    // the files the build replaced so far go back.
     int stage = kind == 3 ? BUILD_FAILED_ASSEMBLY : gearParameter.gearNo == 1 ? BUILD_FAILED_GEAR1 : BUILD_FAILED_GEAR2;
+    if (!Test_b) {
+      if (stage == BUILD_FAILED_GEAR1) ForgetReplacedFiles();
+      else PutBackReplacedFiles();
+    }
     PostMessageW(oldhwnd, WM_BUILD_STAGE, BuildFaultWParam(stage, BUILD_FAULT_THREAD), BUILD_STAGE_END);
   }
   return false;

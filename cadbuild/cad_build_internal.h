@@ -1,5 +1,7 @@
 // Helpers shared by the document steps of the model builder.
 #pragma once
+#include <string>
+
 #include "cad/sldworks.h"
 
 namespace OVLib {
@@ -61,6 +63,17 @@ class swCOMFun0;
 // a save that fails, or that has no folder to go to, makes it fail.
 inline constexpr int kNoFault = 0;
 void EndStage(swCOMFun0& o, StageInterfaces& s, int fault, bool assembly);
+
+// The part and assembly files a build replaces are kept until the build
+// ends, so that the three names hold the whole previous set or the whole
+// new one. Forget: a build starts (gear 1) or finished (the assembly).
+// Keep: before a stage's file replaces the one at path (the first one of
+// this build there counts); false when that file is there but cannot be
+// read. Put back: a stage failed; every kept file returns (one that was not
+// there before goes again).
+void ForgetReplacedFiles();
+bool KeepReplacedFile(const std::wstring& path);
+void PutBackReplacedFiles();
 
 // A reference axis where two planes meet, named at once and hidden; true
 // when the named axis could be selected afterwards.

@@ -40,7 +40,14 @@ void EndStage(swCOMFun0& o, StageInterfaces& s, int fault, bool assembly) {
   o.RestoreConfigure();
 
   const std::int32_t gearNo = o.gearParameter.gearNo;
+  // Test names make no set of files; a build's set starts with gear 1.
+  const bool inSet = !Test_b;
+  if (inSet && !assembly && gearNo == 1) ForgetReplacedFiles();
   if (o.swApp && s.ext) {
+    if (fault == kNoFault && inSet) {
+      const std::wstring good = stageFilePath(true, assembly, gearNo);
+      if (!good.empty() && !KeepReplacedFile(good)) fault = BUILD_FAULT_SAVE;
+    }
     const std::wstring path = stageFilePath(fault == kNoFault, assembly, gearNo);
     if (path.empty()) {
       if (fault == kNoFault) fault = BUILD_FAULT_NO_FOLDER;
@@ -79,6 +86,11 @@ void EndStage(swCOMFun0& o, StageInterfaces& s, int fault, bool assembly) {
   o.involuteList.LinksFree();
   o.transitList.LinksFree();
   o.featureList.LinksFree();
+
+  if (inSet) {
+    if (fault != kNoFault) PutBackReplacedFiles();
+    else if (assembly) ForgetReplacedFiles();
+  }
 
   CoUninitialize();
   LPARAM stage = BUILD_STAGE_END;

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "OVLibFile.h"
 #include "acp_text.h"
+#include "win32/whole_file.h"
 
 namespace OVLib {
 
@@ -40,16 +42,10 @@ void writeTxtOneLine(const std::wstring& path, const std::string& text) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
-  // Written beside the file and renamed over it, so that a failed write
-  // (a full disk) leaves the old file whole.
-  const std::string temp = target + ".writing~";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return;
-  if (exists) ::fchmod(fileno(f), st.st_mode & 07777);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  written = std::fflush(f) == 0 && written;
-  written = std::fclose(f) == 0 && written;
-  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) std::remove(temp.c_str());
+  // Written to a temporary file of this call alone and renamed over the
+  // file, so a failed write (a full disk) leaves the old file whole and two
+  // writers at once leave one of their texts whole.
+  win32::ReplaceFileWhole(target, bytes);
 }
 
 }  // namespace OVLib

@@ -1,5 +1,9 @@
-// The animation list lives from the library's load to its unload; the
-// unload hook frees whatever frames the last paint left in it.
+// The animation list lives from the library's load to its unload. Its own
+// destructor is the unload's clean-up: it frees whatever frames the last
+// paint left, once, whether the library is closed or the process ends with
+// it loaded. A second hook freeing the list after that destructor would free
+// the nodes twice, since the destructor's clearing of the list's pointers is
+// dead to the optimiser once the object's life has ended.
 #include "OVL_simulatedcurve.h"
 
 namespace OVLib {
@@ -12,8 +16,6 @@ __attribute__((constructor)) void onLibraryLoad() {
   OVL_list<POINTDFBLOCK>& list = OVL_simulatedcurve::pointDataCurve;
   list.head = list.tail = list.cur = nullptr;
 }
-
-__attribute__((destructor)) void onLibraryUnload() { OVL_simulatedcurve::pointDataCurve.LinksFree(); }
 }  // namespace
 
 }  // namespace OVLib

@@ -3,7 +3,9 @@
 # do it: starts the program, waits for its main window, presses the build
 # button, waits for the two gear parts and their assembly, takes screenshots
 # of the splash, the form and the finished build, and closes the program.
-# Fails when a file or a screenshot is missing or the program does not end.
+# Fails when a file or a screenshot is missing or the program does not end;
+# a build that fails is noticed at once: its tip is saved as failed.png and
+# its line printed.
 #
 # Usage: scripts/headless-demo.sh [PROGRAM [OUTPUT_FOLDER]]
 #   PROGRAM        default build/release/bin/gearapp
@@ -120,7 +122,16 @@ shot "${SHOTS[1]}" || fail "no screenshot of the form"
 
 press_build_from_keyboard "$main_window"
 saved() { for f in "$PART1" "$PART2" "$ASSEMBLY"; do [ "$f" -nt "$started" ] || return 1; done; }
-wait_for 300 saved || fail "the parts and the assembly were not all saved"
+# A failed stage shows its line in the tip panel and prints it on stderr as
+# "gearapp: <line>"; the build ends there.
+failure_line() { grep -m 1 '^gearapp: ' "$OUT/gearapp.log" | sed 's/^gearapp: //'; }
+ended_or_failed() { saved || [ -n "$(failure_line)" ]; }
+wait_for 300 ended_or_failed || fail "the parts and the assembly were not all saved"
+if [ -n "$(failure_line)" ]; then
+  sleep 1  # the tip panel is painted
+  shot "$OUT/failed.png" || true
+  fail "the build failed, the tip panel says: $(failure_line) (screenshot $OUT/failed.png)"
+fi
 sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
 

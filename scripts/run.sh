@@ -13,8 +13,12 @@ has_display() {
   [ -n "${WAYLAND_DISPLAY:-}" ]
 }
 
+# The program saves the assembly in the folder it is started from: a folder
+# of the build, so that a run leaves nothing in the checkout.
 if has_display; then
-  exec build/release/bin/gearapp
+  mkdir -p build/run
+  cd build/run
+  exec ../release/bin/gearapp
 fi
 echo "No usable display here: running the program on a virtual X server (Xvfb) instead."
 exec bash scripts/headless-demo.sh build/release/bin/gearapp build/demo

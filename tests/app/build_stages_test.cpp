@@ -1,7 +1,10 @@
 #include <atomic>
+#include <filesystem>
 
 #include "ParameterChecks.h"
 #include "app_test_support.h"
+#include "win32/process.h"
+#include "win32/strings.h"
 
 using namespace apptest;
 
@@ -44,13 +47,18 @@ TEST_F(BuildStages, AFailedStageEndsTheBuildAndEnablesTheForm) {
 }
 
 // The failed stage and its cause come in wParam; the user reads them in
-// one line of the tip panel.
+// one line of the tip panel, not under "参数受限：". A save that failed names
+// the folder: the program's for the parts, the working folder for the
+// assembly.
 TEST_F(BuildStages, AFailedStageIsToldInTheTipPanel) {
+  const std::wstring workingFolder = win32::WideFromUtf8(std::filesystem::current_path().string());
   struct Case {
     int stage, fault;
-    const wchar_t* text;
+    std::wstring text;
   } cases[] = {
-      {BUILD_FAILED_GEAR1, BUILD_FAULT_SAVE, L"齿轮1建模失败：保存文件失败"},
+      {BUILD_FAILED_GEAR1, BUILD_FAULT_SAVE, L"齿轮1保存失败：无法写入文件夹 /opt/齿轮"},
+      {BUILD_FAILED_GEAR2, BUILD_FAULT_SAVE, L"齿轮2保存失败：无法写入文件夹 /opt/齿轮"},
+      {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_SAVE, L"装配体保存失败：无法写入文件夹 " + workingFolder},
       {BUILD_FAILED_GEAR2, BUILD_FAULT_TOOTH_SOLID, L"齿轮2建模失败：轮齿实体创建失败"},
       {BUILD_FAILED_GEAR1, BUILD_FAULT_TOOTH_CHECK, L"齿轮1建模失败：齿廓检查未通过"},
       {BUILD_FAILED_ASSEMBLY, BUILD_FAULT_COMPONENTS, L"装配体建模失败：找不到齿轮零件"},
@@ -63,14 +71,17 @@ TEST_F(BuildStages, AFailedStageIsToldInTheTipPanel) {
   for (const Case& c : cases) {
     TearDown();
     SetUp();
+    win32::SetModuleFileNameForTest(L"/opt/齿轮/gearapp");
     skintest::Click(hwnd, wnd->Find(L"Button_Part"));
     wnd->Send(WM_BUILD_STAGE, OVLib::BuildFaultWParam(c.stage, c.fault), BUILD_STAGE_END);
     EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
-    EXPECT_EQ(wnd->TipText(), c.text);
+    EXPECT_EQ(wnd->TipText(), c.text.c_str());
     skintest::ProcessEvents();
     EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
-    EXPECT_EQ(wnd->Text(L"TipREdit"), c.text);
+    EXPECT_EQ(wnd->Text(L"TipREdit"), c.text.c_str());
+    EXPECT_FALSE(wnd->Find(L"TipLimitLabel")->IsVisible());
     EXPECT_EQ(wnd->stages.size(), 1u);
+    win32::SetModuleFileNameForTest(L"");
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(FullBuild, AFailedSaveIsToldInTheTipPanel) {
   ASSERT_EQ(chmod(folder.narrow().c_str(), 0555), 0);
   BuildFromTheForm();
   chmod(folder.narrow().c_str(), 0755);
-  EXPECT_EQ(wnd->TipText(), L"齿轮1建模失败：保存文件失败");
+  EXPECT_EQ(wnd->TipText(), (L"齿轮1保存失败：无法写入文件夹 " + folder.wide()).c_str());
   EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

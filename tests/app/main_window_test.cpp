@@ -160,6 +160,7 @@ TEST_F(MainWindow, WhileATipIsPendingNothingIsLoadedUntilThePanelCloses) {
   ASSERT_TRUE(tip->IsVisible());
   EXPECT_EQ(wnd->Text(L"TipREdit"), paramcheck::kFaceWidthMessage);
   EXPECT_EQ(wnd->Field(L"TipREdit")->GetToolTip(), paramcheck::kFaceWidthMessage);
+  EXPECT_TRUE(wnd->Find(L"TipLimitLabel")->IsVisible()) << "a parameter limit shows under 参数受限：";
 
   Validate({{L"GEditUI_b2", L"20"}, {L"GEditUI_m1", L"3"}});
   EXPECT_EQ(wnd->TakeShowTips(), 0);

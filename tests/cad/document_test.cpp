@@ -145,3 +145,59 @@ TEST_F(DocumentModel, OpenDocumentsStayFoundByTitleAndTestHookFailsCreation) {
   EXPECT_TRUE(newDocument());
 }
 }  // namespace
+
+namespace {
+// The shipped template with the value at pointer replaced.
+std::string mistyped(const std::wstring& shipped, const std::string& pointer, const nlohmann::json& value) {
+  std::ifstream in(narrow(shipped));
+  nlohmann::json j = nlohmann::json::parse(in);
+  if (pointer.empty()) j = value;
+  else j[nlohmann::json::json_pointer(pointer)] = value;
+  return j.dump();
+}
+}  // namespace
+
+// A field of the wrong type at any level of the format is refused like a
+// template that is not JSON at all: S_OK without a document.
+TEST_F(DocumentModel, MistypedTemplatesGiveNoDocument) {
+  using nlohmann::json;
+  const struct {
+    std::string pointer;
+    json value;
+  } cases[] = {
+      {"", 5},
+      {"", json::array()},
+      {"/format", 5},
+      {"/format", json::object()},
+      {"/documentType", 7},
+      {"/features", json::object()},
+      {"/features", "planes"},
+      {"/features/0", 5},
+      {"/features/0", json::array()},
+      {"/features/0/name", 5},
+      {"/features/0/kind", 7},
+      {"/features/0/hidden", "no"},
+      {"/features/0/hidden", 0},
+      {"/features/0/plane", 5},
+      {"/features/0/plane", json::array({0, 0, 1})},
+      {"/features/0/plane/origin", json::object({{"x", 0}})},
+      {"/features/0/plane/normal", "0,0,1"},
+      {"/features/0/plane/xDirection/0", "1"},
+      {"/features/3/kind", false},
+      {"/features/3/hidden", json::array()},
+  };
+  for (const std::wstring& shipped : {cad::DefaultPartTemplate(), cad::DefaultAssemblyTemplate()}) {
+    for (const auto& c : cases) {
+      std::ofstream("mistyped.prtdot") << mistyped(shipped, c.pointer, c.value);
+      CComPtr<IModelDoc2> doc;
+      EXPECT_EQ(app->NewDocument(CComBSTR(L"mistyped.prtdot"), 0, 0, 0, &doc), S_OK) << c.pointer;
+      EXPECT_FALSE(doc) << narrow(shipped) << " " << c.pointer << " = " << c.value.dump();
+    }
+    // The unchanged template still gives a document.
+    std::ofstream("mistyped.prtdot") << mistyped(shipped, "/title", "same");
+    CComPtr<IModelDoc2> doc;
+    app->NewDocument(CComBSTR(L"mistyped.prtdot"), 0, 0, 0, &doc);
+    EXPECT_TRUE(doc) << narrow(shipped);
+  }
+  std::remove("mistyped.prtdot");
+}

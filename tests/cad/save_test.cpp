@@ -7,6 +7,7 @@
 
 #include "cad_session.h"
 #include "win32/strings.h"
+#include "win32/whole_file.h"
 
 namespace {
 using Saving = CadSession;
@@ -143,6 +144,34 @@ TEST_F(Saving, AFileHeldByAnotherOpenDocumentIsNotOverwritten) {
   app->CloseDoc(CComBSTR(L"gear"));
   app->GetDocumentCount(&open);
   EXPECT_EQ(open, 0);
+  fs::remove_all(dir);
+}
+
+// Links planted beside the target under the names a save may take for its
+// temporary file (this process's id and the next random bits, and the fixed
+// name of earlier versions) are never followed: their target keeps its
+// content and the document lands under its own name.
+TEST_F(Saving, APlantedLinkIsNeverFollowed) {
+  fs::path dir = fs::temp_directory_path() / ("cad_save_links_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path victim = dir / "victim.txt", file = dir / "gear.SLDPRT";
+  std::ofstream(victim) << "not yours";
+  unsigned long long next = 40;
+  win32::SetTemporaryNameSourceForTest([&] { return next++; });
+  std::vector<std::string> names = {"gear.SLDPRT.saving~"};
+  for (unsigned long long bits = 40; bits < 44; ++bits) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", bits);
+    names.push_back("gear.SLDPRT." + std::to_string(getpid()) + "." + hex + ".saving~");
+  }
+  for (const std::string& name : names) fs::create_symlink(victim, dir / name);
+  CComPtr<IModelDoc2> doc = newDocument();
+  EXPECT_EQ(saveAs(doc, widePath(file)), 0);
+  win32::SetTemporaryNameSourceForTest({});
+  EXPECT_EQ(readJson(file)["documentType"], "part");
+  EXPECT_FALSE(fs::is_symlink(file));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
   fs::remove_all(dir);
 }
 

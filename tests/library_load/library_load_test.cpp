@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,4 +44,25 @@ TEST(LibraryLoad, AnimationListIsEmptyAtLoadAndFreedAtUnload) {
   EXPECT_GE(filled - unloaded, kNodes * sizeof(POINTDFBLOCK));
   fs::remove_all(folder);
 #endif
+}
+
+// A host that loads the library at run time and draws the splash's frames
+// ends with exit code 0, whether it closes the library first or ends with
+// it loaded: the frames are freed once.
+TEST(LibraryLoad, AHostThatDrewTheFramesEndsCleanly) {
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string host = (bin / "draw_frames_at_exit").string();
+  const std::string library = (bin / "libOrvaskLib_u.so").string();
+  for (const char* ending : {"close", "keep"}) {
+    std::string mode = ending;
+    char* argv[] = {const_cast<char*>(host.c_str()), const_cast<char*>(library.c_str()), mode.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, host.c_str(), nullptr, nullptr, argv, environ), 0) << host;
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << ending << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << ending;
+    }
+  }
 }

@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "OVLibFile.h"
 #include "temp_folder.h"
+#include "win32/whole_file.h"
 
 namespace {
 
@@ -69,6 +71,51 @@ TEST(WriteTxtOneLine, FailsSilently) {
   OVLib::writeTxtOneLine(tmp.wide("no/such/folder.txt"), "x");
   OVLib::writeTxtOneLine(tmp.wide(), "x");
   EXPECT_FALSE(std::filesystem::exists(tmp.path() / "no"));
+}
+
+// Two writers of one file at once, and a reader meanwhile: every read and
+// the file at the end hold one writer's whole text, and nothing is left
+// beside the file.
+TEST(WriteTxtOneLine, TwoWritersAtOnceLeaveOneWholeText) {
+  TempFolder tmp;
+  const std::wstring file = tmp.wide("shared.txt");
+  const std::string texts[2] = {std::string(200000, 'a'), std::string(300000, 'b')};
+  OVLib::writeTxtOneLine(file, texts[0]);
+  auto whole = [&](const std::string& line) { return line == texts[0] || line == texts[1]; };
+  std::thread writers[2];
+  for (int w = 0; w < 2; ++w)
+    writers[w] = std::thread([&, w] {
+      for (int i = 0; i < 50; ++i) OVLib::writeTxtOneLine(file, texts[w]);
+    });
+  int broken = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::string line;
+    OVLib::readTxtOneLine(file, line);
+    broken += !whole(line);
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(broken, 0);
+  std::string line;
+  OVLib::readTxtOneLine(file, line);
+  EXPECT_TRUE(whole(line));
+  EXPECT_EQ(readdirOrder(tmp.narrow()).size(), 3u);  // ".", ".." and the file
+}
+
+// A link planted under the name the write takes for its temporary file, or
+// under the fixed name of earlier versions, is not followed.
+TEST(WriteTxtOneLine, APlantedLinkIsNeverFollowed) {
+  TempFolder tmp;
+  tmp.writeBytes("victim.txt", "not yours");
+  unsigned long long next = 0;
+  win32::SetTemporaryNameSourceForTest([&] { return next++; });
+  const std::string predicted = "out.txt." + std::to_string(getpid()) + ".0000000000000000.saving~";
+  for (const std::string& name : {std::string("out.txt.writing~"), predicted})
+    std::filesystem::create_symlink(tmp.path() / "victim.txt", tmp.path() / name);
+  OVLib::writeTxtOneLine(tmp.wide("out.txt"), "12,1,3.5\n");
+  win32::SetTemporaryNameSourceForTest({});
+  EXPECT_EQ(tmp.readBytes("out.txt"), "12,1,3.5\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(tmp.path() / "out.txt"));
+  EXPECT_EQ(tmp.readBytes("victim.txt"), "not yours");
 }
 
 // In a child process with its own mount namespace: a 64 KiB tmpfs over

@@ -52,7 +52,13 @@ std::shared_ptr<Document> readTemplate(const std::wstring& path) {
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded()) return nullptr;
   auto doc = std::make_shared<Document>();
-  if (!doc->fromTemplate(j, nullptr)) return nullptr;
+  // fromTemplate checks every type it reads; a template it was not written
+  // for still gives no document rather than an exception out of NewDocument.
+  try {
+    if (!doc->fromTemplate(j, nullptr)) return nullptr;
+  } catch (const nlohmann::json::exception&) {
+    return nullptr;
+  }
   return doc;
 }
 

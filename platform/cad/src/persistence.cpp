@@ -1,12 +1,11 @@
 // The stand-in's file format (JSON): documents, templates, saving.
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "model.h"
 #include "persistence.h"
+#include "win32/whole_file.h"
 
 namespace cad {
 namespace {
@@ -172,29 +171,66 @@ json Document::toJson() const {
   return j;
 }
 
+namespace {
+// A text field, or fallback when it is missing; false when it holds
+// anything but text.
+bool textField(const json& j, const char* key, const std::string& fallback, std::string& out) {
+  auto it = j.find(key);
+  if (it == j.end()) {
+    out = fallback;
+    return true;
+  }
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool boolField(const json& j, const char* key, bool fallback, bool& out) {
+  auto it = j.find(key);
+  if (it == j.end()) {
+    out = fallback;
+    return true;
+  }
+  if (!it->is_boolean()) return false;
+  out = it->get<bool>();
+  return true;
+}
+
+bool readPlane(const json& j, Plane& p) {
+  if (!j.is_object()) return false;
+  auto vecField = [&](const char* key, Vec3& v) { return j.contains(key) && readVec(j[key], v); };
+  return vecField("origin", p.origin) && vecField("normal", p.normal) && vecField("xDirection", p.xdir) &&
+         geo::norm(p.normal) != 0;
+}
+}  // namespace
+
+// Every field is checked for its type before it is read: a template of
+// another shape is refused like one that is not JSON at all.
 bool Document::fromTemplate(const json& j, std::string* problem) {
   auto fail = [&](const char* why) {
     if (problem) *problem = why;
     return false;
   };
-  if (!j.is_object() || j.value("format", "") != kFormatName) return fail("not a document of this application");
-  std::string kind = j.value("documentType", "");
-  if (kind != "part" && kind != "assembly") return fail("unknown document type");
+  std::string format, kind;
+  if (!j.is_object() || !textField(j, "format", "", format) || format != kFormatName)
+    return fail("not a document of this application");
+  if (!textField(j, "documentType", "", kind) || (kind != "part" && kind != "assembly"))
+    return fail("unknown document type");
   if (!j.contains("features") || !j["features"].is_array()) return fail("no feature list");
   type = kind == "part" ? swDocPART : swDocASSEMBLY;
   for (const auto& f : j["features"]) {
     if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) return fail("a feature without a name");
-    std::string k = f.value("kind", "");
+    std::string k;
+    bool hidden = false;
+    if (!textField(f, "kind", "", k)) return fail("a feature kind that is not text");
+    if (!boolField(f, "hidden", false, hidden)) return fail("a hidden flag that is not true or false");
     std::wstring name = wide(f["name"].get<std::string>());
     if (name.empty() || featureByName(name)) return fail("an empty or repeated feature name");
     if (k == "origin") {
       addFeature(FeatureKind::Origin, L"").name = name;
     } else if (k == "plane") {
       Plane p;
-      if (!f.contains("plane") || !readVec(f["plane"].value("origin", json()), p.origin) ||
-          !readVec(f["plane"].value("normal", json()), p.normal) ||
-          !readVec(f["plane"].value("xDirection", json()), p.xdir) || geo::norm(p.normal) == 0)
-        return fail("a plane without origin, normal and x direction");
+      if (!f.contains("plane") || !readPlane(f["plane"], p)) return fail("a plane without origin, normal and x direction");
       p.normal = geo::unit(p.normal);
       Feature& added = addFeature(FeatureKind::Plane, L"");
       added.name = name;
@@ -202,7 +238,7 @@ bool Document::fromTemplate(const json& j, std::string* problem) {
     } else {
       return fail("a template holds only planes and origins");
     }
-    features.back().hidden = f.value("hidden", false);
+    features.back().hidden = hidden;
   }
   return true;
 }
@@ -236,24 +272,10 @@ LONG saveFile(const Document& d, const std::wstring& widePath) {
   if (stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || !writableByMode(st))) return swReadOnlySaveError;
   // Nor does it add a file to a folder whose mode bits forbid it.
   if (stat(folderOf(path).c_str(), &st) == 0 && !writableByMode(st)) return swGenericSaveError;
-  // Written beside the target and renamed over it, so an existing file is
-  // replaced only by a complete new one.
-  std::string temp = path + ".saving~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return swGenericSaveError;
-    out << d.toJson().dump(1) << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return swGenericSaveError;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return swGenericSaveError;
-  }
+  // Written to a temporary file of this save alone and renamed over the
+  // target, so the name holds the old file or this whole document, and a
+  // concurrent save elsewhere never publishes this one half-written.
+  if (!win32::ReplaceFileWhole(path, d.toJson().dump(1) + "\n")) return swGenericSaveError;
   return 0;
 }
 
