@@ -136,12 +136,7 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       return;
     }
     if (msg.pSender == m_pButtonPart) {
-      Test_b = false;
-      ValidateAndLoadParameters(m_nLastChangeCode);
-      ShowComputedValues();
-      m_pVLLeft->SetEnabled(false);
-      m_swCOM.gearParameter = m_swCOM.gear1Parameter;
-      StartBuildStage(kStageKindGear);
+      OnBuildRequest();
       return;
     }
     if (msg.pSender == m_pButtonPart2) {
