@@ -1,8 +1,8 @@
 #include "ParameterChecks.h"
 
 #include "OVLibText.h"
-#include "swCOMFun0.h"
 #include "StringToNumber.h"
+#include "swCOMFun0.h"
 
 namespace paramcheck {
 

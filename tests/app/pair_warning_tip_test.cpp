@@ -73,7 +73,7 @@ TEST_F(PairWarningTip, APointedTipIsToldAndTheBuildStillRuns) {
     EXPECT_EQ(wnd->Text(L"GEditUI_z1"), r.z1);
     EXPECT_DOUBLE_EQ(wnd->Library().gear1Parameter.z, std::stod(r.z1));
     skintest::ProcessEvents();
-    ASSERT_TRUE(wnd->Find(L"tipxml")->IsVisible());
+    EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
     EXPECT_EQ(wnd->Text(L"TipREdit"), r.message);
 
     // The next edit loads, and the build request runs on the loaded pair,
@@ -83,8 +83,8 @@ TEST_F(PairWarningTip, APointedTipIsToldAndTheBuildStillRuns) {
     EXPECT_DOUBLE_EQ(wnd->Library().gear2Parameter.faceWidth, 12);
     wnd->TakeShowTips();
     wnd->NotifyClick(wnd->Find(L"Button_Part"));
-    ASSERT_EQ(wnd->stages.size(), 1u);
-    EXPECT_TRUE(SameRecord(wnd->stages[0].working, wnd->Library().gear1Parameter));
+    EXPECT_EQ(wnd->stages.size(), 1u);
+    EXPECT_TRUE(!wnd->stages.empty() && SameRecord(wnd->stages[0].working, wnd->Library().gear1Parameter));
     EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
     EXPECT_EQ(wnd->TakeShowTips(), 1);
     EXPECT_EQ(wnd->TipText(), r.message);
