@@ -48,4 +48,16 @@ class FilletRadiusGuess {
 // Infinite when the cutter's tip-arc centre lies on the pitch circle.
 double filletSpeedBound(const GearParameters& g, double lo, double hi);
 
+// The roll angle Gx/r at which the tip arc's centre stands on the gear
+// radius through the pitch point: the arc's lowest point then cuts the root
+// circle, and the fillet's two offsets lie one arc radius inside and outside
+// the centre.
+double filletRootParam(const GearParameters& g);
+
+// The roll angle at which the end of the cutter's straight flank (where the
+// tip arc takes over) is the point of contact: there the flank generates
+// the lowest point of its involute and the tip arc the fillet point that
+// touches it, the same point at the same parameter on both curves.
+double flankEndParam(const GearParameters& g);
+
 }  // namespace OVLib

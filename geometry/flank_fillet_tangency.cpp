@@ -6,6 +6,7 @@
 
 #include "bisection.h"
 #include "curve_points.h"
+#include "fillet_radius_guess.h"
 #include "fillet_radius_root.h"
 #include "swCOMFun0.h"
 
@@ -19,6 +20,9 @@ namespace {
 constexpr double kTouching = 1e-12;
 constexpr double kTouchingPerTipRadius = 1e-13;
 constexpr double kStallNear = 1e-5;  // a stalled search this close still counts
+// Flank and fillet at the flank end's parameter, as a fraction of the tip
+// radius: far above their rounding, far below the sampling tolerance.
+constexpr double kFlankEndAgreement = 1e-9;
 
 struct Sample {
   double phi;
@@ -133,6 +137,25 @@ class Trisection {
   RadiusMemo radii_;
 };
 
+// Where the cutter's tip arc centre rolls close to the pitch circle the
+// fillet turns round the whole arc within a tiny parameter interval and its
+// points move so fast with their parameter that their rounding keeps the
+// distance above kTouching: the trisection stalls in the valley. The
+// tangency is then the point the straight flank's end generates, which
+// both curves reach at the same parameter; it stands when it lies on the
+// flank between the tip and the base circle, on the branch searched, and
+// both curves put it at one point.
+bool flankEndTangency(swCOMFun0& o, double psiA, double psiB, Sample& found) {
+  const GearParameters& g = o.gearParameter;
+  const double at = flankEndParam(g);
+  if (!(at > g.invTipParam && at < g.invPhiLimit && at >= std::min(psiA, psiB) && at <= std::max(psiA, psiB)))
+    return false;
+  const double d = planeDistance(involutePoint(o, at), filletPoint(o, at));
+  if (!(d < kFlankEndAgreement * std::fabs(g.da) / 2)) return false;
+  found = {at, at, d};
+  return true;
+}
+
 void writeTangency(GearParameters& g, const Sample& s) {
   g.tangentInvParam = s.phi;
   g.tangentTransParam = s.psi;
@@ -158,7 +181,9 @@ bool swCOMFun0::ITTangencyPoint(double&) {
   const double psiA = g.transitSign ? g.transTipParam1 : g.transRootParam;
   const double psiB = g.transitSign ? g.transRootParam : g.transTipParam2;
   Sample s;
-  if (!Trisection(*this, psiA, psiB).run(g.invTipParam, g.invPhiLimit, Rules{}, s)) return false;
+  if (!Trisection(*this, psiA, psiB).run(g.invTipParam, g.invPhiLimit, Rules{}, s) &&
+      !flankEndTangency(*this, psiA, psiB, s))
+    return false;
   writeTangency(g, s);
   return true;
 }

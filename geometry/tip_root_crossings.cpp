@@ -5,6 +5,7 @@
 
 #include "bisection.h"
 #include "curve_points.h"
+#include "fillet_radius_guess.h"
 #include "fillet_radius_root.h"
 #include "swCOMFun0.h"
 
@@ -95,8 +96,21 @@ double swCOMFun0::TDfCrossPoint(POINTDF&) {
     return p.x * p.x + p.y * p.y - Rf * Rf;
   };
   double lo = g.transTipParam1, hi = g.transTipParam2, result = lo;
+  // When the tip arc's centre rolls close to the pitch circle the fillet
+  // sweeps round the arc within a tiny parameter interval, a dip of the
+  // radius that the thirds step over. The arc cuts the root circle at a
+  // parameter known in closed form; it stands in for a search that ends
+  // clearly off the root circle.
+  auto onRoot = [&](double found) {
+    const double atRoot = filletRootParam(g);
+    const bool foundOff = !(std::fabs(std::sqrt(std::fabs(e(found) + Rf * Rf)) - Rf) <= 1e-9 * std::fabs(Rf));
+    if (foundOff && atRoot >= g.transTipParam1 && atRoot <= g.transTipParam2 &&
+        std::fabs(e(atRoot)) < std::fabs(e(found)))
+      return atRoot;
+    return found;
+  };
   for (;;) {
-    if (!(std::fabs(hi - lo) >= roots::kBracket)) return result;
+    if (!(std::fabs(hi - lo) >= roots::kBracket)) return onRoot(result);
     const double t1 = lo + (hi - lo) / 3;
     const double t2 = lo + 2 * (hi - lo) / 3;
     const double e1 = std::fabs(e(t1)), e2 = std::fabs(e(t2));
@@ -110,7 +124,7 @@ double swCOMFun0::TDfCrossPoint(POINTDF&) {
       if (e2 < 1e-14) return t2;
       lo = t1;
     }
-    if (lo == oldLo && hi == oldHi) return result;  // the thirds no longer move
+    if (lo == oldLo && hi == oldHi) return onRoot(result);  // the thirds no longer move
   }
 }
 

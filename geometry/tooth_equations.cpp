@@ -188,6 +188,19 @@ double filletSpeedBound(const GearParameters& g, double lo, double hi) {
   return std::sqrt(a * a + u * u) + std::fabs(k.rho) * (1 + std::fabs(k.r) / a);
 }
 
+double filletRootParam(const GearParameters& g) {
+  const ToothConstants& k = toothConstants(g);
+  return k.Gx / k.r;
+}
+
+double flankEndParam(const GearParameters& g) {
+  // The contact normal through the flank's end passes through the pitch
+  // point and the arc's centre; it leaves the centre's radial position by
+  // (r - Gy) / tan(alpha) along the pitch line.
+  const ToothConstants& k = toothConstants(g);
+  return (k.Gx + k.RMinusGy / k.T) / k.r;
+}
+
 void swCOMFun0::TransitCurvesEquationPM(double t, double dt, POINTDF& pt, bool flip) {
   filletAt(gearParameter, t + dt, flip, pt);
 }
@@ -199,10 +212,17 @@ void swCOMFun0::TransitEquation(double t, double dt, POINTDF& pt, double& phi) {
 }
 
 void swCOMFun0::TransitSignSelect() {
-  const double middle = PAI / gearParameter.z;
+  // Where the tip arc's centre stands on the gear radius through the pitch
+  // point, the arc cuts the root circle: its lowest point lies there, and the
+  // two offsets lie one arc radius inside and outside the centre. The side
+  // that reaches the root circle is the nearer one at that parameter. (In the
+  // tooth-space middle both sides can lie at almost the same distance when
+  // the centre rolls near the pitch line, and the nearer one there may never
+  // reach the root.)
+  const double atRoot = filletRootParam(gearParameter);
   POINTDF plain{}, flipped{};
-  TransitCurvesEquationPM(middle, 0, plain, false);
-  TransitCurvesEquationPM(middle, 0, flipped, true);
+  TransitCurvesEquationPM(atRoot, 0, plain, false);
+  TransitCurvesEquationPM(atRoot, 0, flipped, true);
   const double plainDist = std::hypot(plain.x, plain.y);
   const double flippedDist = std::hypot(flipped.x, flipped.y);
   gearParameter.transitSign = flippedDist < plainDist;

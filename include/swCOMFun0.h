@@ -185,12 +185,15 @@ class OVLIB_API swCOMFun0 {
   bool CheckPolygonCross();
 
   // ---- Pair loading and checks
-  // 0, or the first fault: 7 numbers no gear can be derived from (nothing is
-  // loaded); with a given centre distance 5 when it is below the base
-  // circles' and 4 when its shift sum exceeds 10; then a gear's own 1 to 3;
-  // then 5 when the shifts leave no working pressure angle, 8 when the
-  // tip circles leave no path of contact and 9 when the two gears' base
-  // pitches differ (they cannot mesh).
+  // 0, or the first fault: 7 numbers no gear can be derived from; 9 the
+  // two gears' base pitches differ: they cannot mesh; with a given centre
+  // distance 5 when it is below the base circles' and 4 when its shift sum
+  // exceeds 10; then a gear's own 1 to 3; then 5 when the shifts leave no
+  // working pressure angle and 8 when the tip circles leave no path of
+  // contact. Gears of two pressure angles and one base pitch mesh at the
+  // backlash-free working angle of their base-circle tooth thicknesses.
+  // A load that fails leaves the three records and the tolerance byte for
+  // byte as they were.
   int loadGearParameter(int change, double m1, double z1, double x1, double alpha1Deg, double hax1, double cx1,
                         double b1, double m2, double z2, double x2, double alpha2Deg, double hax2, double cx2,
                         double b2, double centreDistance, double betaDeg, double tol);

@@ -128,41 +128,19 @@ TEST(PairLoading, CentreDistanceBelowTheBaseCirclesIsRefused) {
   EXPECT_NE(load(o, CHANGE_CENTRE_DISTANCE, f), 4);
 }
 
-TEST(PairLoading, DifferentPressureAnglesDoNotMesh) {
-  swCOMFun0 o;
-  Form f;
-  f.alpha2 = 25;
-  f.m2 = 7;  // the typed module of gear 2 never matters
-  f.centre = 40;
-  // No code 4 without meshing; gear 2's cutter at 25 degrees has no tip land left.
-  EXPECT_EQ(load(o, CHANGE_CENTRE_DISTANCE, f), 1);
-  EXPECT_NEAR(o.gear2Parameter.mn, 1.0368361, 1e-7);
-  EXPECT_NEAR(o.gear2Parameter.mn * std::cos(o.gear2Parameter.alphaN), std::cos(20 * PAI / 180), 1e-12);
-  for (const GearParameters* g : {&o.gearParameter, &o.gear1Parameter, &o.gear2Parameter})
-    EXPECT_EQ(g->centreDistance, 0);
-  EXPECT_EQ(o.gear1Parameter.dwT, 0);
-  EXPECT_EQ(o.gear2Parameter.dwT, 0);
-  // Without a working angle each gear's own pressure angle gives the ratio.
-  const GearParameters &g1 = o.gear1Parameter, &g2 = o.gear2Parameter;
-  EXPECT_NEAR(g1.contactRatio,
-              (20 * (std::tan(g1.alphaA) - std::tan(g1.alphaT)) + 20 * (std::tan(g2.alphaA) - std::tan(g2.alphaT))) /
-                  (2 * PAI),
-              1e-12);
-}
-
 TEST(PairLoading, ChangeCodeChoosesTheCutterCoefficients) {
   struct Case {
     int change;
     double hax, cx;
   } cases[] = {{CHANGE_OTHER, 1, 0.25}, {CHANGE_X2, 1, 0.25}, {CHANGE_HAX2, 0.8, 0.25},
-               {CHANGE_CX2, 1, 0.3},    {CHANGE_MODULE, 1, 0.25}, {77, 1, 0.25}};
+               {CHANGE_CX2, 1, 0.28},    {CHANGE_MODULE, 1, 0.25}, {77, 1, 0.25}};
   for (const Case& c : cases) {
     swCOMFun0 o;
     Form f;
     f.hax2 = 0.8;
-    f.cx2 = 0.3;
+    f.cx2 = 0.28;
     f.m2 = 3;
-    load(o, c.change, f);
+    ASSERT_EQ(load(o, c.change, f), 0) << c.change;
     for (const GearParameters* g : {&o.gear1Parameter, &o.gear2Parameter}) {
       EXPECT_EQ(g->haxN, c.hax) << c.change;
       EXPECT_EQ(g->cxn, c.cx) << c.change;

@@ -10,25 +10,14 @@
 #include <ostream>
 #include <string>
 
+#include "iso_textbook.h"
 #include "standard_gear.h"
 #include "swCOMFun0.h"
 
 using namespace OVLib;
+using namespace gear_test;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-
-double rad(double deg) { return deg * kPi / 180; }
-double inv(double a) { return std::tan(a) - a; }
-
-// The angle whose involute is v: Newton from above the root, where the
-// convex involute makes every step land between the root and the last one.
-double inverseInvolute(double v) {
-  double a = std::min(1.5, std::cbrt(3 * v));  // inv a >= a^3/3
-  for (int i = 0; i < 100; ++i) a -= (inv(a) - v) / (std::tan(a) * std::tan(a));
-  return a;
-}
-
 struct PairCase {
   const char* what;
   double m, z1, x1, z2, x2, alphaDeg, ha, c, betaDeg, b1, b2;

@@ -11,6 +11,14 @@ namespace {
 int loadPair(swCOMFun0& o, double z1, double x1, double z2, double x2, double cx) {
   return o.loadGearParameter(CHANGE_OTHER, 1, z1, x1, 20, 1, cx, 30, 1, z2, x2, 20, 1, cx, 30, 0, 0, 4e-5);
 }
+
+// The two gears derived and selected as a load does, then checked as a pair.
+int checkPair(swCOMFun0& o, double z1, double x1, double z2, double x2, double cx) {
+  o.loadGear1Parameter(1, z1, x1, 20, 1, cx, 30, 0, 4e-5);
+  o.loadGear2Parameter(1, z2, x2, 20, 1, cx, 30, 0);
+  o.loadGear12Parameter(false);
+  return o.CheckGearParameter();
+}
 }  // namespace
 
 TEST(ParameterChecks, CodesOfTheWorkedGears) {
@@ -31,8 +39,12 @@ TEST(ParameterChecks, CodesOfTheWorkedGears) {
   };
   for (const Case& c : cases) {
     swCOMFun0 o;
-    EXPECT_EQ(loadPair(o, c.z1, c.x1, c.z2, c.x2, c.cx), c.code) << c.what;
+    EXPECT_EQ(checkPair(o, c.z1, c.x1, c.z2, c.x2, c.cx), c.code) << c.what;
     EXPECT_EQ(o.gearParameter.gearNo, c.workingGear) << c.what;
+    // The load reports the same code; one that fails keeps the records.
+    swCOMFun0 loaded;
+    EXPECT_EQ(loadPair(loaded, c.z1, c.x1, c.z2, c.x2, c.cx), c.code) << c.what;
+    EXPECT_EQ(loaded.gearParameter.gearNo, c.code == 0 ? 2 : 0) << c.what;
   }
 }
 
@@ -54,14 +66,14 @@ TEST(ParameterChecks, WorkedDiameters) {
 TEST(ParameterChecks, GearTwoFailingKeepsGearOnesResults) {
   swCOMFun0 o;
   o.gear1Parameter.status = 9;
-  EXPECT_EQ(loadPair(o, 20, 0, 20, -1.7, 0.25), 3);
+  EXPECT_EQ(checkPair(o, 20, 0, 20, -1.7, 0.25), 3);
   EXPECT_EQ(o.gear1Parameter.status, 0);
   EXPECT_NEAR(o.gear1Parameter.invEnd, 0.38968, 1e-5);
 
   // A failing gear 1 keeps the results gear 1 had before.
   swCOMFun0 p;
   p.gear1Parameter.tangentInvParam = 7;
-  EXPECT_EQ(loadPair(p, 20, -1.7, 20, 0, 0.25), 3);
+  EXPECT_EQ(checkPair(p, 20, -1.7, 20, 0, 0.25), 3);
   EXPECT_EQ(p.gear1Parameter.tangentInvParam, 7);
 }
 

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "record_bytes.h"
 #include "swCOMFun0.h"
 
 using namespace OVLib;
+using gear_test::recordBytes;
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -49,14 +50,6 @@ const BadNumber kBad[] = {
     {"helix angle", 15, CHANGE_OTHER, {kNaN, kInf, -kInf, -15, 90, 1e300}},
 };
 
-// The bytes of the three records, to see that nothing was written.
-std::vector<unsigned char> recordBytes(const swCOMFun0& o) {
-  std::vector<unsigned char> bytes(3 * sizeof(GearParameters));
-  std::memcpy(bytes.data(), &o.gearParameter, sizeof(GearParameters));
-  std::memcpy(bytes.data() + sizeof(GearParameters), &o.gear1Parameter, sizeof(GearParameters));
-  std::memcpy(bytes.data() + 2 * sizeof(GearParameters), &o.gear2Parameter, sizeof(GearParameters));
-  return bytes;
-}
 }  // namespace
 
 TEST(UnusableNumbers, APairLoadRefusesThemAndKeepsTheRecords) {
