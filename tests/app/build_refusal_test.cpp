@@ -93,14 +93,21 @@ void BuildRefusal::buildAfter(const FailingEdit& e, bool reported) {
   EXPECT_EQ(wnd->Text(L"TipREdit"), message);
 
   // Closing the tip gives back the form of the last good load, and that
-  // pair builds.
+  // pair builds (after a reported centre-distance edit, with the shifts
+  // split evenly for that centre distance).
   wnd->NotifyClick(wnd->Find(L"tipclose"));
   EXPECT_EQ(texts(kDerived), derived);
   EXPECT_EQ(texts(kInputs), inputs);
   EXPECT_EQ(wnd->Text(L"GEditUI_a"), L"88.2");
   wnd->NotifyClick(wnd->Find(L"Button_Part"));
   ASSERT_EQ(wnd->stages.size(), 1u);
-  EXPECT_TRUE(SameRecord(wnd->stages[0].working, gear1));
+  const OVLib::GearParameters& built = wnd->stages[0].working;
+  EXPECT_TRUE(SameRecord(built, wnd->Library().gear1Parameter));
+  EXPECT_EQ(built.z, gear1.z);
+  EXPECT_NEAR(built.centreDistance, gear1.centreDistance, 1e-9);
+  if (e.lastEdited != std::wstring(L"GEditUI_a")) {
+    EXPECT_TRUE(SameRecord(built, gear1));
+  }
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
 }
 
