@@ -9,6 +9,7 @@
 #include "OVLibMath.h"
 #include "gear_inputs.h"
 #include "swCOMFun0.h"
+#include "tip_thickness.h"
 
 namespace OVLib {
 
@@ -148,10 +149,12 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
 
   // Transverse contact ratio: at the working pressure angle when the pair
   // meshes; without a working angle each gear's own pressure angle stands in.
+  // Contact ends where the flanks end: at the tip circle, or lower at the
+  // point of a pointed tooth.
   const double angle1 = noWorkingAngle ? g1.alphaT : workingAngle;
   const double angle2 = noWorkingAngle ? g2.alphaT : workingAngle;
-  const double ratio = (g1.z * (std::tan(g1.alphaA) - std::tan(angle1)) +
-                        g2.z * (std::tan(g2.alphaA) - std::tan(angle2))) /
+  const double ratio = (g1.z * (flankEndTan(g1) - std::tan(angle1)) +
+                        g2.z * (flankEndTan(g2) - std::tan(angle2))) /
                        (2 * g1.pai);
   // A helical pair adds the overlap ratio over the common face width.
   const double overlap = g1.helical ? std::min(g1.faceWidth, g2.faceWidth) * std::sin(g1.beta) / (g1.pai * g1.mn) : 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -140,8 +141,14 @@ TEST_F(MainWindow, ACentreDistanceEditShowsValuesOfTheDerivedShifts) {
   EXPECT_EQ(wnd->Text(L"GEditUI_x2"), expected);
   OVLib::to_tstring(20 + 2 * (1 + x), expected);
   EXPECT_EQ(wnd->Text(L"GEditUI_da1"), expected);
-  // The contact ratio of those tip circles at the working pressure angle.
-  const double rb = 10 * std::cos(a), ra = 11 + x;
+  // The contact ratio at the working pressure angle. Shifted this far the
+  // teeth are pointed inside their tip circles (11 + x): contact ends at the
+  // point, where s / d + inv a = inv a_y.
+  const double pointedAt = (PAI / 2 + 2 * x * std::tan(a)) / 20 + std::tan(a) - a;
+  double ay = 1.2;  // Newton on the involute, from above the root
+  for (int i = 0; i < 100; ++i) ay -= (std::tan(ay) - ay - pointedAt) / (std::tan(ay) * std::tan(ay));
+  const double rb = 10 * std::cos(a), ra = std::min(11 + x, rb / std::cos(ay));
+  ASSERT_LT(ra, 11 + x);
   const double ratio = (2 * std::sqrt(ra * ra - rb * rb) - 25 * std::sin(w)) / (PAI * std::cos(a));
   EXPECT_NEAR(std::stod(wnd->Text(L"GEditUI_ea")), ratio, 1e-5);
 }

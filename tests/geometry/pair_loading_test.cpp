@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "iso_textbook.h"
 #include "swCOMFun0.h"
 
 using namespace OVLib;
@@ -27,9 +28,17 @@ double workingAngle(const GearParameters& g1, const GearParameters& g2) {
   return std::acos((g1.dbT + g2.dbT) / 2 / g1.centreDistance);
 }
 
+// Where the flanks end: the tip circle, or the radius at which a pointed
+// tooth's thickness s_y = d_y (s / d + inv(alpha_t) - inv(alpha_y)) is 0.
+double flankEndRadius(const GearParameters& g) {
+  const double pointedAt = (PAI / 2 + 2 * g.xn * std::tan(g.alphaN)) / g.z + gear_test::inv(g.alphaT);
+  if (gear_test::inv(std::acos(g.dbT / g.daT)) < pointedAt) return g.daT / 2;
+  return g.dbT / 2 / std::cos(gear_test::inverseInvolute(pointedAt));
+}
+
 // Contact ratio as the length of the path of contact over the base pitch.
 double pathOfContactRatio(const GearParameters& g1, const GearParameters& g2) {
-  const double ra1 = g1.daT / 2, rb1 = g1.dbT / 2, ra2 = g2.daT / 2, rb2 = g2.dbT / 2;
+  const double ra1 = flankEndRadius(g1), rb1 = g1.dbT / 2, ra2 = flankEndRadius(g2), rb2 = g2.dbT / 2;
   const double path = std::sqrt(ra1 * ra1 - rb1 * rb1) + std::sqrt(ra2 * ra2 - rb2 * rb2) -
                       g1.centreDistance * std::sin(workingAngle(g1, g2));
   return path / (PAI * g1.mt * std::cos(g1.alphaT));

@@ -29,6 +29,7 @@ void PrintTo(const PairCase& p, std::ostream* os) { *os << p.what; }
 struct Textbook {
   double mt, alphaT, d, db, da, df, rho, h, datum;
   bool undercut, pointed;
+  double flankEnd;  // diameter where the flanks end: the tip, or a pointed tooth's point
 };
 
 Textbook textbook(const PairCase& p, double z, double x) {
@@ -48,7 +49,9 @@ Textbook textbook(const PairCase& p, double z, double x) {
   // Undercut when the straight flank reaches below the interference point.
   t.undercut = (p.ha - x) * p.m > t.d / 2 * std::sin(t.alphaT) * std::sin(t.alphaT);
   const double alphaA = std::acos(t.db / t.da);
-  t.pointed = (kPi / 2 + 2 * x * std::tan(alpha)) / z + inv(t.alphaT) - inv(alphaA) <= 0;
+  const double pointedAt = (kPi / 2 + 2 * x * std::tan(alpha)) / z + inv(t.alphaT);
+  t.pointed = pointedAt - inv(alphaA) <= 0;
+  t.flankEnd = t.pointed ? t.db / std::cos(inverseInvolute(pointedAt)) : t.da;
   return t;
 }
 
@@ -108,8 +111,10 @@ TEST_P(PairTextbook, DerivedValuesFollowTheStandardFormulas) {
   const double workingAngle =
       inverseInvolute(inv(t1.alphaT) + 2 * std::tan(rad(p.alphaDeg)) * (p.x1 + p.x2) / (p.z1 + p.z2));
   const double centre = (t1.d + t2.d) / 2 * std::cos(t1.alphaT) / std::cos(workingAngle);
-  const double pathOfContact = std::sqrt(t1.da * t1.da - t1.db * t1.db) / 2 +
-                               std::sqrt(t2.da * t2.da - t2.db * t2.db) / 2 - centre * std::sin(workingAngle);
+  // Contact ends where the flanks end.
+  const double pathOfContact = std::sqrt(t1.flankEnd * t1.flankEnd - t1.db * t1.db) / 2 +
+                               std::sqrt(t2.flankEnd * t2.flankEnd - t2.db * t2.db) / 2 -
+                               centre * std::sin(workingAngle);
   const double transverseRatio = pathOfContact / (kPi * t1.mt * std::cos(t1.alphaT));
   const double overlapRatio = std::min(p.b1, p.b2) * std::sin(rad(p.betaDeg)) / (kPi * p.m);
 

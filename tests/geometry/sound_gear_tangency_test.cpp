@@ -1,10 +1,13 @@
-// Gears whose cutter tip-arc centre rolls on or near the pitch circle:
-// x = ha* - rho* sin(alpha_t) in transverse coefficients. There the fillet
-// turns round the whole tip arc within a tiny roll interval, and its two
-// offset sides lie at almost the same distance in the tooth-space middle.
-// Every such gear that is sound by the ISO 21771 formulas worked out here
-// (no undercut, tip not pointed, form circle between root and tip circle)
-// must find its root crossing and its flank-fillet tangency.
+// Every gear that is sound by the ISO 21771 formulas worked out here (no
+// undercut, tip not pointed, form circle between root and tip circle) must
+// find its root crossing and its flank-fillet tangency, on the form circle.
+// Two kinds of shape made the searches fail: the cutter's tip-arc centre
+// rolling on or near the pitch circle, x = ha* - rho* sin(alpha_t) in
+// transverse coefficients, where the fillet turns round the whole tip arc
+// within a tiny roll interval and its two offset sides lie at almost the
+// same distance in the tooth-space middle; and large gears with a steep
+// helix far out in the form's range, where the flank's distance to the
+// fillet has more than one valley between the tip and the base circle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,4 +122,29 @@ TEST(ArcCentreOnThePitchCircle, ThePairOfTheReportLoadsWithBothGearsBuildable) {
   EXPECT_EQ(o.gear1Parameter.status, 0);
   EXPECT_TRUE(o.gear1Parameter.filletInside);
   EXPECT_EQ(o.gear2Parameter.status, 0);
+}
+
+// m about 34.5, z 251 to 261, alpha about 25 degrees, ha* 0.45, c* 0.43,
+// helix about 44 degrees, x -0.63 to -0.31.
+TEST(SteepHelixLargeGears, SoundGearsFindTheirTangencyOnTheFormCircle) {
+  const Shape shapes[] = {
+      {34.4522, 257, -0.6304, 25.028, 43.893, 0.4506, 0.4275}, {34.8083, 255, -0.3196, 24.988, 44.182, 0.4549, 0.4287},
+      {34.5199, 257, -0.3880, 24.933, 44.082, 0.4530, 0.4288}, {34.7436, 256, -0.4513, 25.058, 44.243, 0.4581, 0.4228},
+      {34.4298, 261, -0.5247, 24.772, 44.101, 0.4568, 0.4250}, {34.8449, 251, -0.3316, 25.150, 44.071, 0.4534, 0.4261},
+      {34.59, 258, -0.581, 24.96, 44.06, 0.454, 0.425},        {34.59, 270, -0.394, 24.96, 44.06, 0.454, 0.425},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.z);
+    const Iso t = iso(s);
+    ASSERT_TRUE(sound(t));
+    swCOMFun0 o;
+    o.loadGear1Parameter(s.m, s.z, s.x, s.alphaDeg, s.ha, s.c, 20, s.betaDeg, 4e-5);
+    o.loadGear12Parameter(false);
+    o.gearParameter = o.gear1Parameter;
+    ASSERT_EQ(o.CheckParameter4(), 0);
+    const GearParameters& g = o.gearParameter;
+    EXPECT_NEAR(radiusAt(o, g.transRootParam, false), t.rf, 1e-9 * t.ra);
+    EXPECT_NEAR(radiusAt(o, g.tangentInvParam, true), t.formRadius, 1e-6 * t.ra);
+    EXPECT_NEAR(radiusAt(o, g.tangentTransParam, false), t.formRadius, 1e-6 * t.ra);
+  }
 }
