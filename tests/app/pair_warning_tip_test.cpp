@@ -14,12 +14,23 @@ using PairWarningTip = MainWindowTest;
 
 double involute(double a) { return std::tan(a) - a; }
 
-// Tip tooth thickness of an unshortened spur gear cut by the standard rack
-// (ha* 1, 20 deg): sa = da (pi / (2 z) + 2 x tan a / z + inv a - inv aa).
-double tipThickness(double m, double z, double x) {
-  const double a = 20 * PAI / 180, d = m * z, da = d + 2 * m * (1 + x);
+// Tip tooth thickness of an unshortened spur gear cut by a 20 deg rack:
+// sa = da (pi / (2 z) + 2 x tan a / z + inv a - inv aa).
+double tipThickness(double m, double z, double x, double hax = 1) {
+  const double a = 20 * PAI / 180, d = m * z, da = d + 2 * m * (hax + x);
   const double aa = std::acos(d * std::cos(a) / da);
   return da * (PAI / (2 * z) + 2 * x * std::tan(a) / z + involute(a) - involute(aa));
+}
+
+// Transverse contact ratio of an unshifted spur pair at the standard centre
+// distance: (g_a1 + g_a2 - a sin alpha) / (pi m cos alpha).
+double contactRatio(double m, double z1, double z2, double hax) {
+  const double a = 20 * PAI / 180;
+  auto approach = [&](double z) {
+    const double ra = m * (z / 2 + hax), rb = m * z / 2 * std::cos(a);
+    return std::sqrt(ra * ra - rb * rb);
+  };
+  return (approach(z1) + approach(z2) - m * (z1 + z2) / 2 * std::sin(a)) / (PAI * m * std::cos(a));
 }
 }  // namespace
 
@@ -50,22 +61,26 @@ TEST(PairWarningMessages, TheFirstFaultInTheListNamesItsGear) {
   }
 }
 
-TEST_F(PairWarningTip, APointedTipIsToldAndTheBuildStillRuns) {
-  // z 10 with x 1.2 has no tooth left at its tip circle; the mate is sound.
-  // Gear 1's fault comes first of all, whatever else the pair has.
+TEST_F(PairWarningTip, APairThatWillNotRunIsToldAndTheBuildStillRuns) {
+  // z 10 with x 1.2 has no tooth left at its tip circle, its mate z 40 is
+  // sound; gear 1's fault comes first of all, whatever else the pair has.
+  // With ha* 0.5 a standard 20/20 pair has sound teeth but less than one
+  // pair of them in contact.
+  ASSERT_GT(tipThickness(2, 40, 0), 0);
+  ASSERT_GT(tipThickness(2, 20, 0, 0.5), 0);
   struct Row {
-    LPCTSTR z1, x1, z2, x2;
-    double z, x;  // the pointed gear
+    LPCTSTR z1, x1, z2, x2, hax;
+    double fault;  // below 0: the test's own measure of the fault
     const wchar_t* message;
-  } rows[] = {{L"10", L"1.2", L"40", L"0", 10, 1.2, L"警告——齿轮1齿顶变尖"},
-              {L"40", L"0", L"10", L"1.2", 10, 1.2, L"警告——齿轮2齿顶变尖"}};
+  } rows[] = {{L"10", L"1.2", L"40", L"0", L"1", tipThickness(2, 10, 1.2), L"警告——齿轮1齿顶变尖"},
+              {L"40", L"0", L"10", L"1.2", L"1", tipThickness(2, 10, 1.2), L"警告——齿轮2齿顶变尖"},
+              {L"20", L"0", L"20", L"0", L"0.5", contactRatio(2, 20, 20, 0.5) - 1, L"警告——重合度小于1"}};
   for (const Row& r : rows) {
     TearDown();
     SetUp();
-    ASSERT_LT(tipThickness(2, r.z, r.x), 0);
-    ASSERT_GT(tipThickness(2, 40, 0), 0);
+    ASSERT_LT(r.fault, 0);
     for (auto [name, text] : {std::pair{L"GEditUI_m1", L"2"}, {L"GEditUI_z1", r.z1}, {L"GEditUI_x1", r.x1},
-                              {L"GEditUI_z2", r.z2}, {L"GEditUI_x2", r.x2}})
+                              {L"GEditUI_z2", r.z2}, {L"GEditUI_x2", r.x2}, {L"GEditUI_hax1", r.hax}})
       wnd->Field(name)->SetText(text);
     wnd->NotifyTextChanged(wnd->Find(L"GEditUI_x1"));
     EXPECT_EQ(wnd->TipText(), r.message);
