@@ -136,7 +136,15 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
       return;
     }
     if (msg.pSender == m_pButtonPart) {
-      OnBuildRequest();
+      Test_b = false;
+      const bool loaded = ValidateAndLoadParameters(m_nLastChangeCode);
+      ShowComputedValues();
+      // A failed check or load has told why in the tip; nothing is built
+      // from the records it left (the last good load) or from the form.
+      if (!loaded) return;
+      m_pVLLeft->SetEnabled(false);
+      m_swCOM.gearParameter = m_swCOM.gear1Parameter;
+      StartBuildStage(kStageKindGear);
       return;
     }
     if (msg.pSender == m_pButtonPart2) {

@@ -51,15 +51,13 @@ class CFrameWnd : public CSkinWindow {
 
   // A failed stage ends the build and tells the user why in the tip panel.
   void OnBuildStage(WPARAM outcome, LPARAM stage);
+  // A loaded pair that will not run as assembled is told in the tip panel;
+  // the form stays live and the build is not held back.
+  void ShowPairWarning();
   void RunTestStep();
   void BuildTestPart();
   void ContinueTestSteps();
   void StoreTip(const wchar_t* text);
-  // One build request: gear 1's stage starts only on a pair that loaded.
-  void OnBuildRequest();
-  // A loaded pair that will not run as assembled is told in the tip panel;
-  // the form stays live and the build is not held back.
-  void ShowPairWarning();
   int ChangeCodeOf(DuiLib::CControlUI* sender) const;
   friend struct FrameWndFields;
   friend struct FrameWndChecks;
