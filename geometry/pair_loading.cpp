@@ -18,7 +18,7 @@ namespace {
 constexpr int kShiftSumTooLarge = 4;
 constexpr int kNoWorkingAngle = 5;  // no backlash-free mesh exists
 constexpr int kUnusableNumbers = 7;  // a number no gear can be derived from
-constexpr int kNoContact = 8;        // the tip circles leave no path of contact
+constexpr int kNoContact = 8;        // the flanks' ends leave no path of contact
 constexpr int kBasePitchesDiffer = 9;  // the gears cannot mesh
 
 double involute(double a) { return std::tan(a) - a; }

@@ -96,35 +96,37 @@ double swCOMFun0::TDfCrossPoint(POINTDF&) {
     return p.x * p.x + p.y * p.y - Rf * Rf;
   };
   double lo = g.transTipParam1, hi = g.transTipParam2, result = lo;
+  double resultOff = -1;  // |e(result)|, once a third has been taken
   // When the tip arc's centre rolls close to the pitch circle the fillet
   // sweeps round the arc within a tiny parameter interval, a dip of the
   // radius that the thirds step over. The arc cuts the root circle at a
   // parameter known in closed form; it stands in for a search that ends
   // clearly off the root circle.
-  auto onRoot = [&](double found) {
+  auto onRoot = [&]() {
+    const bool off = !(resultOff <= 2e-9 * Rf * Rf);  // |F| - Rf above 1e-9 Rf
+    if (!off || resultOff < 0) return result;
     const double atRoot = filletRootParam(g);
-    const bool foundOff = !(std::fabs(std::sqrt(std::fabs(e(found) + Rf * Rf)) - Rf) <= 1e-9 * std::fabs(Rf));
-    if (foundOff && atRoot >= g.transTipParam1 && atRoot <= g.transTipParam2 &&
-        std::fabs(e(atRoot)) < std::fabs(e(found)))
-      return atRoot;
-    return found;
+    if (atRoot >= g.transTipParam1 && atRoot <= g.transTipParam2 && std::fabs(e(atRoot)) < resultOff) return atRoot;
+    return result;
   };
   for (;;) {
-    if (!(std::fabs(hi - lo) >= roots::kBracket)) return onRoot(result);
+    if (!(std::fabs(hi - lo) >= roots::kBracket)) return onRoot();
     const double t1 = lo + (hi - lo) / 3;
     const double t2 = lo + 2 * (hi - lo) / 3;
     const double e1 = std::fabs(e(t1)), e2 = std::fabs(e(t2));
     const double oldLo = lo, oldHi = hi;
     if (e2 > e1) {
       result = t1;
+      resultOff = e1;
       if (e1 < 1e-14) return t1;
       hi = t2;
     } else {
       result = t2;
+      resultOff = e2;
       if (e2 < 1e-14) return t2;
       lo = t1;
     }
-    if (lo == oldLo && hi == oldHi) return onRoot(result);  // the thirds no longer move
+    if (lo == oldLo && hi == oldHi) return onRoot();  // the thirds no longer move
   }
 }
 

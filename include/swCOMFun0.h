@@ -189,8 +189,8 @@ class OVLIB_API swCOMFun0 {
   // two gears' base pitches differ: they cannot mesh; with a given centre
   // distance 5 when it is below the base circles' and 4 when its shift sum
   // exceeds 10; then a gear's own 1 to 3; then 5 when the shifts leave no
-  // working pressure angle and 8 when the tip circles leave no path of
-  // contact. Gears of two pressure angles and one base pitch mesh at the
+  // working pressure angle and 8 when the tip circles (or the points of
+  // pointed teeth inside them) leave no path of contact. Gears of two pressure angles and one base pitch mesh at the
   // backlash-free working angle of their base-circle tooth thicknesses.
   // A load that fails leaves the three records and the tolerance byte for
   // byte as they were.

@@ -185,3 +185,28 @@ TEST(PairWarnings, BelongToTheLastGoodLoad) {
   ASSERT_EQ(load(o, refused), 1);
   EXPECT_EQ(o.PairWarnings(), warnings);
 }
+
+TEST(PairWarnings, PointedTeethLeavingNoPathOfContactAreRefused) {
+  // m 4.94066, z 221/6, 19.9698 degrees, ha* 0.805717, c* 0.219743 at a
+  // given centre distance of 599.8807: both gears take half the shift sum,
+  // and the pinion's tooth ends in a point well inside its tip circle.
+  Pair p{"z 221/6 at a = 599.8807", 4.94066, 221, 0, 6, 0, 19.9698, 0.805717, 0.219743, 0, 19.9698};
+  const double centre = 599.8807, alpha = rad(p.alpha1);
+  const double workingAngle = std::acos(227 * p.m / 2 * std::cos(alpha) / centre);
+  p.x1 = p.x2 = (inv(workingAngle) - inv(alpha)) * 227 / (2 * std::tan(alpha)) / 2;
+  const Expected e = expected(p);
+  const Gear pinion = gear(p.m, p.z2, p.x2, p.alpha2, p);
+  ASSERT_TRUE(pinion.pointed);
+  ASSERT_LT(e.contactRatio, 0);
+  // The tip circles alone would leave a path of contact.
+  const Gear wheel = gear(p.m, p.z1, p.x1, p.alpha1, p);
+  const double tipCirclesPath = std::sqrt(wheel.ra * wheel.ra - wheel.rb * wheel.rb) +
+                                std::sqrt(pinion.ra * pinion.ra - pinion.rb * pinion.rb) - centre * std::sin(workingAngle);
+  ASSERT_GT(tipCirclesPath, 0);
+
+  swCOMFun0 o;
+  EXPECT_EQ(o.loadGearParameter(CHANGE_CENTRE_DISTANCE, p.m, p.z1, 0, p.alpha1, p.ha, p.c, 20, p.m, p.z2, 0, p.alpha2,
+                                p.ha, p.c, 20, centre, 0, 4e-5),
+            8);
+  EXPECT_EQ(o.gear1Parameter.contactRatio, 0);  // nothing kept from the refused pair
+}
