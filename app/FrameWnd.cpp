@@ -143,8 +143,11 @@ void CFrameWnd::Notify(TNotifyUI& msg) {
     }
     if (msg.pSender == m_pButtonPart) {
       Test_b = false;
-      ValidateAndLoadParameters(m_nLastChangeCode);
+      const bool loaded = ValidateAndLoadParameters(m_nLastChangeCode);
       ShowComputedValues();
+      // A failed check or load has told why in the tip; nothing is built
+      // from the records it left (the last good load) or from the form.
+      if (!loaded) return;
       m_pVLLeft->SetEnabled(false);
       m_swCOM.gearParameter = m_swCOM.gear1Parameter;
       StartBuildStage(kStageKindGear);

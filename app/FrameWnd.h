@@ -25,8 +25,9 @@ class CFrameWnd : public CSkinWindow {
   void InitWindow() override;
   void Notify(DuiLib::TNotifyUI& msg) override;
 
-  // Reads and checks the form, then loads the pair into the library.
-  void ValidateAndLoadParameters(int code);
+  // Reads and checks the form, then loads the pair into the library; true
+  // when a pair was loaded and passed the library's checks.
+  bool ValidateAndLoadParameters(int code);
   // The library's view of the pair back into the form; idle while a tip is
   // pending. ShowAllValues also rewrites the inputs taken as typed.
   void ShowComputedValues();
@@ -52,6 +53,9 @@ class CFrameWnd : public CSkinWindow {
 
   // A failed stage ends the build and tells the user why in the tip panel.
   void OnBuildStage(WPARAM outcome, LPARAM stage);
+  // A loaded pair that will not run as assembled is told in the tip panel;
+  // the form stays live and the build is not held back.
+  void ShowPairWarning();
   void RunTestStep();
   void BuildTestPart();
   void ContinueTestSteps();

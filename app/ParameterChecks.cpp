@@ -2,6 +2,7 @@
 
 #include "OVLibText.h"
 #include "StringToNumber.h"
+#include "swCOMFun0.h"
 
 namespace paramcheck {
 
@@ -50,8 +51,30 @@ const wchar_t* CheckCodeMessage(int code) {
     case 5: return L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合";
     case 7: return L"错误——参数不是有效的数值";
     case 8: return L"错误——齿顶圆过小，重合度不大于0，无法啮合";
+    case 9: return L"错误——两齿轮基圆齿距不相等，无法啮合";
     default: return nullptr;
   }
+}
+
+const wchar_t* PairWarningMessage(unsigned warnings) {
+  // One line only: the first fault in this order, gear 1 before gear 2.
+  static const struct {
+    unsigned flag;
+    const wchar_t* message;
+  } kWarnings[] = {
+      {OVLib::swCOM_WARN_POINTED_TIP1, L"警告——齿轮1齿顶变尖"},
+      {OVLib::swCOM_WARN_POINTED_TIP2, L"警告——齿轮2齿顶变尖"},
+      {OVLib::swCOM_WARN_INTERFERENCE1, L"警告——齿轮2齿顶与齿轮1齿根干涉（渐开线干涉）"},
+      {OVLib::swCOM_WARN_INTERFERENCE2, L"警告——齿轮1齿顶与齿轮2齿根干涉（渐开线干涉）"},
+      {OVLib::swCOM_WARN_TIP_CLEARANCE1, L"警告——齿轮1齿顶与齿轮2齿根的顶隙不大于0"},
+      {OVLib::swCOM_WARN_TIP_CLEARANCE2, L"警告——齿轮2齿顶与齿轮1齿根的顶隙不大于0"},
+      {OVLib::swCOM_WARN_CONTACT_RATIO, L"警告——重合度小于1"},
+      {OVLib::swCOM_WARN_UNDERCUT1, L"警告——齿轮1根切"},
+      {OVLib::swCOM_WARN_UNDERCUT2, L"警告——齿轮2根切"},
+  };
+  for (const auto& w : kWarnings)
+    if (warnings & w.flag) return w.message;
+  return nullptr;
 }
 
 }  // namespace paramcheck

@@ -25,6 +25,8 @@ extern const wchar_t kClearanceMessage[];
 extern const wchar_t kHelixAngleMessage[];
 extern const wchar_t kFaceWidthMessage[];
 
-// The message of a library check code 1 to 5, 7 or 8; null for any other code.
+// The message of a library check code 1 to 5, 7, 8 or 9; null for any other code.
 const wchar_t* CheckCodeMessage(int code);
+// The warning line for the library's pair-warning flags; null when none is set.
+const wchar_t* PairWarningMessage(unsigned warnings);
 }  // namespace paramcheck

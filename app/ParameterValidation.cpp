@@ -44,7 +44,7 @@ const FrameWndChecks::Step FrameWndChecks::kSteps[16] = {
     {&CFrameWnd::m_pGEditUI_a, &FormValues::a, nullptr, nullptr},
 };
 
-void CFrameWnd::ValidateAndLoadParameters(int code) {
+bool CFrameWnd::ValidateAndLoadParameters(int code) {
   const bool testMode = Test_b;
   FormValues v{};
   for (const FrameWndChecks::Step& step : FrameWndChecks::kSteps) {
@@ -52,7 +52,7 @@ void CFrameWnd::ValidateAndLoadParameters(int code) {
     v.*step.value = StringToNumber<double>(text);
     if (step.check && !testMode && !step.check(text)) {
       StoreTip(step.message);
-      return;
+      return false;
     }
   }
 
@@ -62,12 +62,15 @@ void CFrameWnd::ValidateAndLoadParameters(int code) {
   OVLib::to_tstring(m2, m2Text);
   if (!testMode && !paramcheck::IsModuleText(m2Text)) {
     StoreTip(paramcheck::kModuleMessage);
-    return;
+    return false;
   }
 
-  if (!m_bLoadAllowed) return;
+  if (!m_bLoadAllowed) return false;
   const int r = m_swCOM.loadGearParameter(code, v.m1, v.z1, v.x1, v.alpha1, v.hax1, v.cx1, v.b1, m2, v.z2, v.x2,
                                           v.alpha2, v.hax2, v.cx2, v.b2, v.a, v.beta, 4e-5);
-  if (testMode) return;
+  if (testMode) return r == 0;
   if (const wchar_t* message = paramcheck::CheckCodeMessage(r)) StoreTip(message);
+  if (r != 0) return false;
+  ShowPairWarning();
+  return true;
 }

@@ -112,13 +112,13 @@ TEST_F(BuildStages, UnknownStagesAreAcceptedAndIgnored) {
   EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
 }
 
-TEST_F(BuildStages, AnInvalidFieldShowsItsTipAndTheBuildRunsOnTheLastLoad) {
+TEST_F(BuildStages, AnInvalidFieldShowsItsTipAndNothingIsBuilt) {
   wnd->Field(L"GEditUI_b1")->SetText(L"1000.5");
   skintest::Click(hwnd, wnd->Find(L"Button_Part"));
   EXPECT_EQ(wnd->TipText(), paramcheck::kFaceWidthMessage);
-  ASSERT_EQ(wnd->stages.size(), 1u);
-  EXPECT_DOUBLE_EQ(wnd->stages[0].working.faceWidth, 10);
-  EXPECT_FALSE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_TRUE(wnd->stages.empty());
+  EXPECT_TRUE(wnd->Find(L"VL_Left")->IsEnabled());
+  EXPECT_DOUBLE_EQ(wnd->Library().gear1Parameter.faceWidth, 10) << "the last load stays";
   skintest::ProcessEvents();
   EXPECT_TRUE(wnd->Find(L"tipxml")->IsVisible());
 }

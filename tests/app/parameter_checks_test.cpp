@@ -47,7 +47,8 @@ TEST(ParameterChecks, EachLibraryFaultCodeHasItsMessageAndNoOtherCodeHasOne) {
   EXPECT_STREQ(CheckCodeMessage(5), L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合");
   EXPECT_STREQ(CheckCodeMessage(7), L"错误——参数不是有效的数值");
   EXPECT_STREQ(CheckCodeMessage(8), L"错误——齿顶圆过小，重合度不大于0，无法啮合");
-  for (int code : {0, 6, 9, -1}) EXPECT_EQ(CheckCodeMessage(code), nullptr) << code;
+  EXPECT_STREQ(CheckCodeMessage(9), L"错误——两齿轮基圆齿距不相等，无法啮合");
+  for (int code : {0, 6, 10, -1}) EXPECT_EQ(CheckCodeMessage(code), nullptr) << code;
 }
 
 TEST(StringToNumber, ReadsTheLeadingNumberAndIgnoresTheRest) {
