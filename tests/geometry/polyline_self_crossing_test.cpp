@@ -238,6 +238,19 @@ TEST(SelfCrossing, LongListsCutWhatTryingEveryPairCuts) {
   touch.push_back({touch[150].x, touch[150].y - 0.5, 0});
   touch.push_back(touch[100]);
   expectAsThePlainSearch(touch, "a curve that comes back to touch a node");
+  // A long segment crossed twice, first in list order by the segment lying
+  // in the later of the cells it reaches: the pair found is the earlier one.
+  const std::vector<POINTDF> crossedTwice = {
+      {-5, 0.5, 0}, {0, 0, 0},  {10, 0, 0}, {10, 1, 0}, {9, 2, 0},  {8, 2, 0},  {8, 1, 0},
+      {8, 0.5, 0},  {8, -0.5, 0}, {7, -1, 0}, {6, -1, 0}, {5, -1, 0}, {4, -1, 0}, {3, -1, 0},
+      {2, -1, 0},   {2, -0.5, 0}, {2, 0.5, 0}, {2, 1, 0},  {3, 2, 0},  {4, 2, 0}};
+  std::vector<POINTDF> small, upright;
+  for (const POINTDF& p : crossedTwice) {
+    small.push_back({p.x / 16, p.y / 16, 0});  // small enough for the segments' sides to be exact
+    upright.push_back({p.y / 16, p.x / 16, 0});
+  }
+  expectAsThePlainSearch(small, "a long segment crossed twice");
+  expectAsThePlainSearch(upright, "a long upright segment crossed twice");
   for (int walk = 0; walk < 20; ++walk) {
     std::vector<POINTDF> pts{{0, 0, 0}};
     const int n = 40 + walk * 40;
