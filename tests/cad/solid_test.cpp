@@ -225,9 +225,12 @@ TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
     bool square;    // a square of half-side r, else a disc of radius r
     double cx, cy;  // the disc's centre; the pattern turns about the origin
     int teeth;
+    // Overlaps with the core formed, and taken turned from an earlier tooth's:
+    // a turn by 2 pi / 8 carries the disc's 1440-gon onto itself, 2 pi / 7 does not.
+    long formed, reused;
   };
-  const Case cases[] = {{false, 0, 0, 8},      {false, 0, 0, 7},          {false, 0.0015, 0, 6},
-                        {false, 0.0008, -0.0011, 9}, {true, 0, 0, 5}};
+  const Case cases[] = {{false, 0, 0, 8, 1, 7},           {false, 0, 0, 7, 7, 0}, {false, 0.0015, 0, 6, 6, 0},
+                        {false, 0.0008, -0.0011, 9, 9, 0}, {true, 0, 0, 5, 5, 0}};
   const double r = 0.01, w = 0.001, y0 = 0.0085, y1 = 0.013, b = 0.02;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.square ? "square" : "disc") << " at " << c.cx << ", " << c.cy << ", "
@@ -287,7 +290,11 @@ TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
       outside += 2 * w * (y1 - y0) - inside;
     }
     const double core = c.square ? 4 * r * r : std::numbers::pi * r * r;
+    const cad::OverlapCounts before = cad::OverlapCountsForTest();
     EXPECT_NEAR(bodyVolume(doc) / ((core + outside) * b), 1.0, 1e-5);
+    const cad::OverlapCounts after = cad::OverlapCountsForTest();
+    EXPECT_EQ(after.formed - before.formed, c.formed);
+    EXPECT_EQ(after.reused - before.reused, c.reused);
   }
 }
 
