@@ -365,6 +365,49 @@ Region turnedAbout(const Region& r, Vec2 centre, double angle) {
 }
 }  // namespace
 
+namespace {
+// A section's area, box and largest coordinate read off its points as each
+// is turned, none of them kept. The area is summed as Boost sums the area of
+// a counter-clockwise open ring (from the last point backwards, closing at
+// it), so that it is the same number: a power-of-two scale then scales each
+// term exactly. False where bg::correct would change the ring (one that runs
+// clockwise or ends where it starts); its polygon is then formed instead.
+struct Measure {
+  double area = 0;
+  Box box;
+  double largest = 0;
+};
+
+bool measureTurned(const TurnedSection& s, Measure& out) {
+  const Polygon& p = *s.polygon;
+  const size_t n = p.size();
+  auto at = [&](size_t k) { return s.turned ? turnAbout(p[k], s.centre, s.sin, s.cos) : p[k]; };
+  const Vec2 last = at(n - 1);
+  Vec2 previous = last;
+  double sum = 0, largest = 0;
+  Vec2 lo = last, hi = last;
+  auto take = [&](Vec2 v) {
+    largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+  };
+  take(last);
+  for (size_t k = n - 1; k-- > 0;) {
+    const Vec2 v = at(k);
+    take(v);
+    sum += (previous.x + v.x) * (previous.y - v.y);
+    previous = v;
+  }
+  sum += (previous.x + last.x) * (previous.y - last.y);
+  const double near = 1e-9 * (1 + largest);
+  if (!(sum >= 0) || (std::abs(previous.x - last.x) <= near && std::abs(previous.y - last.y) <= near)) return false;
+  out.area = sum / 2;
+  out.box = Box(lo, hi);
+  out.largest = largest;
+  return true;
+}
+}  // namespace
+
 double unionArea(const std::vector<TurnedSection>& sections, const std::vector<SectionKin>& kin) {
   // A section's points, a turned copy's formed into one buffer used again.
   Polygon turnedPoints;
@@ -375,8 +418,17 @@ double unionArea(const std::vector<TurnedSection>& sections, const std::vector<S
     for (Vec2 v : *s.polygon) turnedPoints.push_back(turnAbout(v, s.centre, s.sin, s.cos));
     return turnedPoints;
   };
+  std::vector<Measure> measures(sections.size());
+  std::vector<bool> measured(sections.size(), false);
   double largest = 0;
-  for (const TurnedSection& s : sections) largest = largestCoordinate(pointsOf(s), largest);
+  for (size_t n = 0; n < sections.size(); ++n) {
+    if (sections[n].polygon->size() >= 3 && measureTurned(sections[n], measures[n])) {
+      measured[n] = true;
+      largest = std::max(largest, measures[n].largest);
+    } else {
+      largest = largestCoordinate(pointsOf(sections[n]), largest);
+    }
+  }
   const double scale = scaleFor(largest);
   auto formInto = [&](BoostPolygon& out, size_t n) {
     assignScaled(out.outer(), pointsOf(sections[n]), scale);
@@ -397,9 +449,17 @@ double unionArea(const std::vector<TurnedSection>& sections, const std::vector<S
   BoostPolygon scratch;
   for (size_t n = 0; n < sections.size(); ++n) {
     if (sections[n].polygon->size() < 3) continue;
-    formInto(scratch, n);
-    boxes.push_back({bg::return_envelope<Box>(scratch), sourceOf.size()});
-    areaOf.push_back(bg::area(scratch));
+    if (measured[n]) {
+      const Measure& m = measures[n];
+      boxes.push_back({Box({m.box.min_corner().x * scale, m.box.min_corner().y * scale},
+                           {m.box.max_corner().x * scale, m.box.max_corner().y * scale}),
+                       sourceOf.size()});
+      areaOf.push_back(m.area * (scale * scale));
+    } else {
+      formInto(scratch, n);
+      boxes.push_back({bg::return_envelope<Box>(scratch), sourceOf.size()});
+      areaOf.push_back(bg::area(scratch));
+    }
     sourceOf.push_back(n);
     SectionKin k = n < kin.size() ? kin[n] : SectionKin{};
     k.centre = {k.centre.x * scale, k.centre.y * scale};
