@@ -251,6 +251,20 @@ TEST(SelfCrossing, LongListsCutWhatTryingEveryPairCuts) {
   }
   expectAsThePlainSearch(small, "a long segment crossed twice");
   expectAsThePlainSearch(upright, "a long upright segment crossed twice");
+  // Long steps far out, where the sides' rounding exceeds the test's slack:
+  // random walks, and two stretches of one line, the second coming back.
+  std::normal_distribution<double> longStep(0, 0.7);
+  for (int walk = 0; walk < 6; ++walk) {
+    std::vector<POINTDF> pts{{2e4, -2e4, 0}};
+    for (int k = 1; k < 100 + 60 * walk; ++k) pts.push_back({pts.back().x + longStep(random), pts.back().y + longStep(random), 0});
+    expectAsThePlainSearch(pts, "a random walk of long steps far out");
+  }
+  std::vector<POINTDF> line;
+  for (int k = 0; k < 30; ++k) line.push_back({5000 + k * 0.5, 3000 + 0.37 * (k * 0.5), 0});
+  for (int k = 0; k < 30; ++k) line.push_back({5100 + k * 0.5, 3000 + 0.37 * (100 + k * 0.5), 0});
+  expectAsThePlainSearch(line, "two stretches of one line far out");
+  line.push_back({5010.25, 2990, 0});
+  expectAsThePlainSearch(line, "two stretches of one line far out, coming back across the first");
   for (int walk = 0; walk < 20; ++walk) {
     std::vector<POINTDF> pts{{0, 0, 0}};
     const int n = 40 + walk * 40;
