@@ -50,8 +50,8 @@ SegmentIndex::SegmentIndex(const std::vector<const POINTDFBLOCK*>& segments, dou
   // Cells no narrower than the reach, so that a box reaches few of them.
   cell_ = std::max({longest_, 4 * reach, 1e-6 * span_});
   if (!(cell_ > 0)) cell_ = 1;
-  for (std::size_t k = 0; k < boxes.size(); ++k)
-    visitCells(boxes[k], [&](std::uint64_t key) { cells_[key].push_back(k); });
+  for (std::size_t k = 0; k < boxes.size(); ++k) visitCells(boxes[k], [&](std::uint64_t key) { cells_.push_back({key, k}); });
+  std::sort(cells_.begin(), cells_.end());
   if (!sidesMayTurn) return;
   hair_ = 16 * std::numeric_limits<double>::epsilon() * span_;
   const double ratio = reach > 0 ? hair_ / reach : 1;
@@ -60,9 +60,21 @@ SegmentIndex::SegmentIndex(const std::vector<const POINTDFBLOCK*>& segments, dou
   bucketWidth_ = std::numbers::pi / static_cast<double>(buckets_);
   for (std::size_t k = 0; k < segments.size(); ++k) {
     const std::int64_t b = directionBucket(segments[k]);
-    if (b >= 0) directions_[b].push_back(k);
+    if (b >= 0) directions_.push_back({b, k});
   }
+  std::sort(directions_.begin(), directions_.end());
 }
+
+namespace {
+// The entries of a sorted (key, segment) list under one key.
+template <class Key>
+auto entriesOf(const std::vector<std::pair<Key, std::size_t>>& sorted, Key key) {
+  const auto first = std::lower_bound(sorted.begin(), sorted.end(), std::pair<Key, std::size_t>{key, 0});
+  auto last = first;
+  while (last != sorted.end() && last->first == key) ++last;
+  return std::pair{first, last};
+}
+}  // namespace
 
 template <class Each>
 void SegmentIndex::visitCells(const SegmentBox& b, Each&& each) const {
@@ -102,17 +114,16 @@ void SegmentIndex::candidates(const POINTDFBLOCK* n, std::vector<std::size_t>& o
   out.clear();
   if (!usable_) return;
   visitCells(boxOf(n), [&](std::uint64_t key) {
-    auto found = cells_.find(key);
-    if (found != cells_.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+    const auto [first, last] = entriesOf(cells_, key);
+    for (auto e = first; e != last; ++e) out.push_back(e->second);
   });
   const std::int64_t b = sidesMayTurn_ ? directionBucket(n) : -1;
   if (b >= 0) {
     const std::int64_t around[] = {b, (b + 1) % buckets_, (b + buckets_ - 1) % buckets_};
     for (std::int64_t k = 0; k < std::min<std::int64_t>(3, buckets_); ++k) {
-      auto found = directions_.find(around[k]);
-      if (found == directions_.end()) continue;
-      for (std::size_t j : found->second)
-        if (alongOneLine(n, segments_[j])) out.push_back(j);
+      const auto [first, last] = entriesOf(directions_, around[k]);
+      for (auto e = first; e != last; ++e)
+        if (alongOneLine(n, segments_[e->second])) out.push_back(e->second);
     }
   }
   std::sort(out.begin(), out.end());

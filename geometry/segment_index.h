@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "OVL_list.h"
@@ -51,8 +51,10 @@ class SegmentIndex {
   bool usable_ = false, sidesMayTurn_ = false;
   double hair_ = 0, bucketWidth_ = 1;
   std::int64_t buckets_ = 1;
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> directions_;
+  // (cell, segment) and (direction bucket, segment), sorted: a key's
+  // segments in list order.
+  std::vector<std::pair<std::uint64_t, std::size_t>> cells_;
+  std::vector<std::pair<std::int64_t, std::size_t>> directions_;
 };
 
 }  // namespace OVLib
