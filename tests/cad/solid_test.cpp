@@ -36,6 +36,16 @@ bool patternAboutTheAxis(IModelDoc2* doc, const wchar_t* seed, int count) {
   return pattern != nullptr;
 }
 
+// A disc of radius r about the z axis, extruded over b, and `teeth` copies
+// of the feature "Tooth" about the axis.
+bool discAndTeeth(IModelDoc2* doc, double r, double b, int teeth) {
+  CComPtr<ISketchManager> sm = CadSession::openSketch(doc);
+  CComPtr<ISketchSegment> circle;
+  sm->CreateCircleByRadius(0, 0, 0, r, &circle);
+  CadSession::closeAndName(doc, sm, L"Df_Sketch");
+  return CadSession::extrudeMid(doc, L"Df_Sketch", b) && patternAboutTheAxis(doc, L"Tooth", teeth);
+}
+
 struct OutlineCase {
   const char* what;
   std::vector<std::pair<double, double>> corners;
@@ -197,13 +207,8 @@ TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
       ASSERT_TRUE(f);
     }
     renameLast(doc, L"Tooth");
-    CComPtr<ISketchManager> sm = openSketch(doc);
-    CComPtr<ISketchSegment> c;
-    sm->CreateCircleByRadius(0, 0, 0, r, &c);
-    closeAndName(doc, sm, L"Df_Sketch");
-    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
     const int z = 4;
-    ASSERT_TRUE(patternAboutTheAxis(doc, L"Tooth", z));
+    ASSERT_TRUE(discAndTeeth(doc, r, b, z));
     double inside = 0;
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
@@ -313,12 +318,7 @@ TEST_F(Solids, PatternedTeethOverlappingTheirNeighbours) {
     polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"GearCurvesSketch");
     ASSERT_TRUE(extrudeMid(doc, L"GearCurvesSketch", b));
     renameLast(doc, L"Tooth");
-    CComPtr<ISketchManager> sm = openSketch(doc);
-    CComPtr<ISketchSegment> circle;
-    sm->CreateCircleByRadius(0, 0, 0, r, &circle);
-    closeAndName(doc, sm, L"Df_Sketch");
-    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
-    ASSERT_TRUE(patternAboutTheAxis(doc, L"Tooth", teeth));
+    ASSERT_TRUE(discAndTeeth(doc, r, b, teeth));
 
     // Tooth k is the rectangle turned by 2 pi k / teeth: along the line at x,
     // the points whose turned-back coordinates lie in [-w, w] x [y0, y1].

@@ -128,9 +128,7 @@ TEST(ParameterChecks, TheFilletTestAnswersAsTheMarchDoes) {
 // them from counting as clear.
 TEST(ParameterChecks, AFilletDippingAcrossTheLineBetweenTheNinePointsIsMarched) {
   swCOMFun0 o;
-  o.loadGear1Parameter(2, 5, -0.5396, 20, 1, 0.25, 20, 0, 4e-5);
-  o.loadGear12Parameter(false);
-  o.gearParameter = o.gear1Parameter;
+  gear_test::loadGear(o, 2, 5, -0.5396);
   ASSERT_EQ(o.CheckParameter4(), 0);
   const GearParameters& g = o.gearParameter;
   const double lo = std::min(g.crossTransTo, g.transRootParam), hi = std::max(g.crossTransTo, g.transRootParam);
@@ -151,9 +149,7 @@ TEST(ParameterChecks, AFilletDippingAcrossTheLineBetweenTheNinePointsIsMarched) 
 // line, so the points inside the range cannot answer for it.
 TEST(ParameterChecks, ARangeShorterThanTheMergeDistanceIsMarched) {
   swCOMFun0 o;
-  o.loadGear1Parameter(0.5, 5, -0.6, 20, 1, 0.25, 20, 0, 4e-5);
-  o.loadGear12Parameter(false);
-  o.gearParameter = o.gear1Parameter;
+  gear_test::loadGear(o, 0.5, 5, -0.6);
   ASSERT_EQ(o.CheckParameter4(), 0);
   GearParameters& g = o.gearParameter;
   o.TransitSignSelect();
