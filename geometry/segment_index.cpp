@@ -14,14 +14,15 @@ SegmentBox boxOf(const POINTDFBLOCK* n) {
 }
 
 // A side is the cross product (p - a) x (b - a), rounded by at most
-// 4 eps |p - a| |b - a|: it can come out with the wrong sign only for a point
-// within 4 eps |p - a| <= 4 eps span of the line through a and b. The hair
-// is four times that. Two segments more than `reach` apart (every point of
-// one that far from every point of the other) then need a point of one
-// within the hair of the other's line, and either the other's line
-// crossing the first segment or a point of it within the hair of the
-// first's line: either way their lines differ in direction by less than
-// 2 asin(hair / reach).
+// 2 eps |p - a| |b - a| (three roundings on each product, one on their
+// difference): it can come out with the wrong sign only for a point within
+// 2 eps |p - a| <= 2 eps span of the line through a and b. The hair is
+// eight times that. Two segments that meet in a test only through such a
+// sign and lie more than `reach` apart (every point of one that far from
+// every point of the other) need a point of one within the hair of the
+// other's line, and either the other's line crossing the first segment or
+// a point of it within the hair of the first's line: either way their
+// lines differ in direction by less than 2 asin(hair / reach).
 SegmentIndex::SegmentIndex(const std::vector<const POINTDFBLOCK*>& segments, double reach, bool sidesMayTurn,
                            const SegmentBox* within)
     : segments_(segments), reach_(reach), sidesMayTurn_(sidesMayTurn) {
@@ -55,7 +56,8 @@ SegmentIndex::SegmentIndex(const std::vector<const POINTDFBLOCK*>& segments, dou
   if (!sidesMayTurn) return;
   hair_ = 16 * std::numeric_limits<double>::epsilon() * span_;
   const double ratio = reach > 0 ? hair_ / reach : 1;
-  const double tolerance = ratio < 0.5 ? 2.2 * std::asin(ratio) + 1e-15 : std::numbers::pi;
+  // Less than that, plus what rounding does to each direction (a few eps).
+  const double tolerance = ratio < 0.5 ? 2.2 * std::asin(ratio) + 1e-13 : std::numbers::pi;
   buckets_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(std::numbers::pi / tolerance)));
   bucketWidth_ = std::numbers::pi / static_cast<double>(buckets_);
   for (std::size_t k = 0; k < segments.size(); ++k) {
