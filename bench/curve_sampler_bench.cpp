@@ -1,8 +1,11 @@
-// Cost of sampling the tooth curves over the ranges a part build samples
-// them on, per curve and per point, next to the cost of one equation
-// evaluation and of the bare formula behind it (the floor of any sampler).
+// Cost of sampling the tooth curves over the ranges their callers sample
+// them on (the flank and the fillet as a part build draws "InvCurveR" and
+// "TransitCurveR"), per curve and per point, next to the cost of one
+// equation evaluation and of the bare formula behind it (the floor of any
+// sampler).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CurveEvaluationCount.h"
@@ -29,11 +32,43 @@ void prepareForBuild(swCOMFun0& o, const Gear& g) {
   o.swCheckPoint();
 }
 
+// The range each type is sampled on where it is drawn: the flank from its
+// tip crossing to the tangency and the fillet from the tangency to the root
+// crossing, as a part build draws them (the fine types over the same
+// ranges); the opposite flank as the curve variants draw it; the first half
+// of the tip-line path; the helix over its twist, which the sampler takes
+// itself.
+void setDrawnRange(GearParameters& g, swCOM_GearCurves_TYPE type) {
+  switch (type) {
+    case swCOM_Involute1:
+    case swCOM_Involute1Fine:
+      g.invStart = g.invTipParam;
+      g.invEnd = g.status == 6 ? g.invPhiLimit : g.tangentInvParam;
+      break;
+    case swCOM_Transit:
+    case swCOM_TransitFine:
+      g.transStart = std::min(g.tangentTransParam, g.transRootParam);
+      g.transEnd = std::max(g.tangentTransParam, g.transRootParam);
+      break;
+    case swCOM_Involute2:
+      g.invStart = g.invPhiLimit2;
+      g.invEnd = g.invPhiLimit2 + std::fabs(g.invPhiLimit - g.invTipParam) + g.pitchAngle;
+      break;
+    case swCOM_LinePoint:
+      g.transStart = std::min(g.transTipParam1, g.invTipParam);
+      g.transEnd = g.pai / g.z;
+      break;
+    default:
+      break;
+  }
+}
+
 void BM_GearCurvesEquation(benchmark::State& state) {
   const auto type = static_cast<swCOM_GearCurves_TYPE>(state.range(0));
   const Gear& gear = kGears[state.range(1)];
   swCOMFun0 o;
   prepareForBuild(o, gear);
+  setDrawnRange(o.gearParameter, type);
   OVL_list<POINTDFBLOCK> list;
   long points = 0;
   const unsigned long long before = CurveEvaluationCount().total();
@@ -58,6 +93,20 @@ void SamplerArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"type", "gear"});
 }
 BENCHMARK(BM_GearCurvesEquation)->Apply(SamplerArgs)->Unit(benchmark::kMicrosecond);
+
+// The helix as a helical part build draws "Sin1": the uniform sampler over its twist.
+void BM_GearCurvesEquation2Helix(benchmark::State& state) {
+  swCOMFun0 o;
+  prepareForBuild(o, kGears[1]);
+  OVL_list<POINTDFBLOCK> list;
+  long points = 0;
+  for (auto _ : state) {
+    points = o.GearCurvesEquation2(&list, swCOM_Sin);
+    benchmark::DoNotOptimize(points);
+  }
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_GearCurvesEquation2Helix)->Unit(benchmark::kMicrosecond);
 
 void BM_OneEquationEvaluation(benchmark::State& state) {
   swCOMFun0 o;

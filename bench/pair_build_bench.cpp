@@ -49,6 +49,25 @@ double residentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// The most resident memory the process has held since the peak was last
+// reset (bytes); resetting lets a benchmark read its own peak.
+void resetPeakResident() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+double peakResidentBytes() {
+  double kib = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+    std::fclose(f);
+  }
+  return kib * 1024;
+}
+
 // The program's side of a build: COM, a window that takes the stage
 // messages, the executable's folder (where the parts are saved) and the
 // working folder (where the assembly is saved) moved to a fresh temporary
@@ -156,15 +175,18 @@ void BM_LargestSpurGearBuild(benchmark::State& state) {
 BENCHMARK(BM_LargestSpurGearBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Resident memory after the first and after the tenth pair build in one
-// run of the CAD application, and the growth between them (bytes).
+// run of the CAD application, the growth between them, and the most the
+// process held while it built them (bytes).
 void BM_RepeatedPairBuildMemory(benchmark::State& state) {
   BuildSession session;
   if (!session.load(kPairs[state.range(0)])) {
     state.SkipWithError("the pair's check failed");
     return;
   }
-  double afterOne = 0, afterTen = 0;
+  double afterOne = 0, afterTen = 0, peak = 0;
   for (auto _ : state) {
+    residentBytes();  // what earlier benchmarks left is given back before the peak starts
+    resetPeakResident();
     cad::StartApplication(kCadVersion);
     for (int build = 1; build <= 10; ++build) {
       if (!session.buildPair()) {
@@ -174,6 +196,7 @@ void BM_RepeatedPairBuildMemory(benchmark::State& state) {
       }
       if (build == 1) afterOne = residentBytes();
     }
+    peak = peakResidentBytes();
     afterTen = residentBytes();
     cad::StopApplication(kCadVersion);
   }
@@ -181,10 +204,12 @@ void BM_RepeatedPairBuildMemory(benchmark::State& state) {
                                                      benchmark::Counter::kIs1024);
   state.counters["rss_growth_1_to_10"] = benchmark::Counter(afterTen - afterOne, benchmark::Counter::kDefaults,
                                                             benchmark::Counter::kIs1024);
+  state.counters["rss_peak"] = benchmark::Counter(peak, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_RepeatedPairBuildMemory)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(3)
     ->ArgName("pair")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

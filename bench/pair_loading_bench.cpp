@@ -67,12 +67,13 @@ BENCHMARK(BM_CheckGearParameter)->DenseRange(0, 3)->ArgName("pair")->Unit(benchm
 
 // The junction search on gear 1 of a pair, from its tip and root crossings;
 // the flanks of pairs 0 and 1 only touch their fillets, so nothing is found
-// after comparing every segment pair twice; the undercut gear z = 10 (pair 4)
-// crosses its fillet and the crossing is refined.
+// after every segment pair that could meet is compared, twice; the undercut
+// gear z = 10 (pair 4) crosses its fillet and the crossing is refined; pair
+// 5 (m 50, z 6, x 5 beside z 60, which loads) samples long curves.
 void BM_BrokenLineCross2(benchmark::State& state) {
   swCOMFun0 o;
-  const Pair undercut = {1, 10, 10, 0, 0, 30};
-  deriveGears(o, state.range(0) < 4 ? kPairs[state.range(0)] : undercut);
+  const Pair more[] = {{1, 10, 10, 0, 0, 30}, {50, 6, 60, 5, 0, 30}};
+  deriveGears(o, state.range(0) < 4 ? kPairs[state.range(0)] : more[state.range(0) - 4]);
   o.gearParameter = o.gear1Parameter;
   o.Thetamaxmin();
   const GearParameters crossings = o.gearParameter;
@@ -92,5 +93,5 @@ void BM_BrokenLineCross2(benchmark::State& state) {
   state.counters["involute_points"] = static_cast<double>(o.involuteList.GetLinksNumber());
   state.counters["fillet_points"] = static_cast<double>(o.transitList.GetLinksNumber());
 }
-BENCHMARK(BM_BrokenLineCross2)->Arg(0)->Arg(1)->Arg(4)->ArgName("pair")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrokenLineCross2)->Arg(0)->Arg(1)->Arg(4)->Arg(5)->ArgName("pair")->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -166,20 +166,8 @@ inline void filletAt(const GearParameters& g, double f, bool flip, POINTDF& pt) 
 }
 }  // namespace
 
-FilletRadiusGuess::FilletRadiusGuess(const GearParameters& g, bool flip) {
-  const ToothConstants& k = toothConstants(g);
-  const double a = k.GyMinusR;
-  Gx_ = k.Gx;
-  r_ = k.r;
-  a2_ = a * a;
-  absA_ = std::fabs(a);
-  Gya_ = k.Gy * a;
-  base_ = k.Gy * k.Gy + k.rho * k.rho;
-  twoRho_ = (flip ? -2 : 2) * k.rho;
-  rho_ = std::fabs(k.rho);
-  absGx_ = std::fabs(k.Gx);
-  rest_ = std::fabs(k.Gy) + std::fabs(k.rho) + std::fabs(k.r);
-}
+FilletRadiusGuess::FilletRadiusGuess(const GearParameters& g, bool flip)
+    : FilletRadiusGuess(toothConstants(g).Gx, toothConstants(g).Gy, toothConstants(g).r, toothConstants(g).rho, flip) {}
 
 double filletSpeedBound(const GearParameters& g, double lo, double hi) {
   const ToothConstants& k = toothConstants(g);

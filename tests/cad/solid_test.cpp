@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include "cad_session.h"
 
@@ -32,6 +34,16 @@ bool patternAboutTheAxis(IModelDoc2* doc, const wchar_t* seed, int count) {
   fm->FeatureCircularPattern2(count, 2 * std::numbers::pi / count, VARIANT_FALSE, CComBSTR(L"GearCircularPattern"),
                               VARIANT_FALSE, &pattern);
   return pattern != nullptr;
+}
+
+// A disc of radius r about the z axis, extruded over b, and `teeth` copies
+// of the feature "Tooth" about the axis.
+bool discAndTeeth(IModelDoc2* doc, double r, double b, int teeth) {
+  CComPtr<ISketchManager> sm = CadSession::openSketch(doc);
+  CComPtr<ISketchSegment> circle;
+  sm->CreateCircleByRadius(0, 0, 0, r, &circle);
+  CadSession::closeAndName(doc, sm, L"Df_Sketch");
+  return CadSession::extrudeMid(doc, L"Df_Sketch", b) && patternAboutTheAxis(doc, L"Tooth", teeth);
 }
 
 struct OutlineCase {
@@ -195,13 +207,8 @@ TEST_F(Solids, PatternedTeethMergeWithTheRootCylinder) {
       ASSERT_TRUE(f);
     }
     renameLast(doc, L"Tooth");
-    CComPtr<ISketchManager> sm = openSketch(doc);
-    CComPtr<ISketchSegment> c;
-    sm->CreateCircleByRadius(0, 0, 0, r, &c);
-    closeAndName(doc, sm, L"Df_Sketch");
-    ASSERT_TRUE(extrudeMid(doc, L"Df_Sketch", b));
     const int z = 4;
-    ASSERT_TRUE(patternAboutTheAxis(doc, L"Tooth", z));
+    ASSERT_TRUE(discAndTeeth(doc, r, b, z));
     double inside = 0;
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
@@ -225,9 +232,12 @@ TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
     bool square;    // a square of half-side r, else a disc of radius r
     double cx, cy;  // the disc's centre; the pattern turns about the origin
     int teeth;
+    // Overlaps with the core formed, and taken turned from an earlier tooth's:
+    // a turn by 2 pi / 8 carries the disc's 1440-gon onto itself, 2 pi / 7 does not.
+    long formed, reused;
   };
-  const Case cases[] = {{false, 0, 0, 8},      {false, 0, 0, 7},          {false, 0.0015, 0, 6},
-                        {false, 0.0008, -0.0011, 9}, {true, 0, 0, 5}};
+  const Case cases[] = {{false, 0, 0, 8, 1, 7},           {false, 0, 0, 7, 7, 0}, {false, 0.0015, 0, 6, 6, 0},
+                        {false, 0.0008, -0.0011, 9, 9, 0}, {true, 0, 0, 5, 5, 0}};
   const double r = 0.01, w = 0.001, y0 = 0.0085, y1 = 0.013, b = 0.02;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.square ? "square" : "disc") << " at " << c.cx << ", " << c.cy << ", "
@@ -287,7 +297,64 @@ TEST_F(Solids, EachPatternedToothOverlapsTheCoreAsItsPlaceGives) {
       outside += 2 * w * (y1 - y0) - inside;
     }
     const double core = c.square ? 4 * r * r : std::numbers::pi * r * r;
+    const cad::OverlapCounts before = cad::OverlapCountsForTest();
     EXPECT_NEAR(bodyVolume(doc) / ((core + outside) * b), 1.0, 1e-5);
+    const cad::OverlapCounts after = cad::OverlapCountsForTest();
+    EXPECT_EQ(after.formed - before.formed, c.formed);
+    EXPECT_EQ(after.reused - before.reused, c.reused);
+  }
+}
+
+// Wide teeth that overlap their neighbours: inside the core, where a point
+// lies in two teeth and the core, or only outside it. The union's area is
+// integrated across x, each line's union of the teeth's and the core's
+// chords worked out in the test.
+TEST_F(Solids, PatternedTeethOverlappingTheirNeighbours) {
+  const double r = 0.01, w = 0.005, y1 = 0.013, b = 0.02;
+  const int teeth = 8;
+  for (double y0 : {0.0085, 0.0095}) {
+    SCOPED_TRACE(testing::Message() << "teeth from " << y0);
+    CComPtr<IModelDoc2> doc = newDocument();
+    polygonSketch(doc, {{-w, y0}, {w, y0}, {w, y1}, {-w, y1}}, L"GearCurvesSketch");
+    ASSERT_TRUE(extrudeMid(doc, L"GearCurvesSketch", b));
+    renameLast(doc, L"Tooth");
+    ASSERT_TRUE(discAndTeeth(doc, r, b, teeth));
+
+    // Tooth k is the rectangle turned by 2 pi k / teeth: along the line at x,
+    // the points whose turned-back coordinates lie in [-w, w] x [y0, y1].
+    const int n = 40000;
+    const double extent = 0.015;
+    double area = 0;
+    for (int i = 0; i < n; ++i) {
+      const double x = -extent + (i + 0.5) * 2 * extent / n;
+      std::vector<std::pair<double, double>> chords;
+      if (std::fabs(x) < r) chords.push_back({-std::sqrt(r * r - x * x), std::sqrt(r * r - x * x)});
+      for (int k = 0; k < teeth; ++k) {
+        const double a = 2 * std::numbers::pi * k / teeth, ca = std::cos(a), sa = std::sin(a);
+        // Turned back: (ca x + sa y, -sa x + ca y) within the rectangle.
+        double lo = -1, hi = 1;
+        bool empty = false;
+        for (auto [k0, k1, from, to] : {std::tuple{ca * x, sa, -w, w}, std::tuple{-sa * x, ca, y0, y1}}) {
+          if (std::fabs(k1) < 1e-15) {
+            if (k0 < from || k0 > to) empty = true;
+            continue;
+          }
+          const double e0 = (from - k0) / k1, e1 = (to - k0) / k1;
+          lo = std::max(lo, std::min(e0, e1));
+          hi = std::min(hi, std::max(e0, e1));
+        }
+        if (!empty && lo < hi) chords.push_back({lo, hi});
+      }
+      std::sort(chords.begin(), chords.end());
+      double covered = 0, reach = -1;
+      for (auto [lo, hi] : chords) {
+        if (hi <= reach) continue;
+        covered += hi - std::max(lo, reach);
+        reach = hi;
+      }
+      area += covered * 2 * extent / n;
+    }
+    EXPECT_NEAR(bodyVolume(doc) / (area * b), 1.0, 1e-5);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CurveEvaluationCount.h"
@@ -131,6 +132,63 @@ TEST(ParameterChecks, TheFilletTestAnswersAsTheMarchDoes) {
   // Both answers occur, so both ways through the test are compared.
   EXPECT_GT(reaching, 0);
   EXPECT_GT(clear, 0);
+}
+
+// A fillet whose lowest point lies just across the centre line (0.1 um),
+// between two of the nine points the test takes, all nine well clear of it
+// (m 2, z 5, x -0.5396): the fastest the fillet can move between them keeps
+// them from counting as clear.
+TEST(ParameterChecks, AFilletDippingAcrossTheLineBetweenTheNinePointsIsMarched) {
+  swCOMFun0 o;
+  gear_test::loadGear(o, 2, 5, -0.5396);
+  ASSERT_EQ(o.CheckParameter4(), 0);
+  const GearParameters& g = o.gearParameter;
+  const double lo = std::min(g.crossTransTo, g.transRootParam), hi = std::max(g.crossTransTo, g.transRootParam);
+  o.TransitSignSelect();
+  for (int i = 0; i <= 8; ++i) {
+    POINTDF p;
+    double at;
+    o.TransitEquation(lo + (hi - lo) * i / 8, 0, p, at);
+    EXPECT_GT(p.x, 0.01) << i;
+  }
+  EXPECT_FALSE(o.CheckParameter5());
+  EXPECT_TRUE(marchReachesTheCentreLine(o));
+}
+
+// A range shorter than the merge distance that ends just before the fillet
+// crosses the centre line: the march's first step, doubled until its point
+// leaves node 1 by the merge distance, lands beyond the range and across the
+// line, so the points inside the range cannot answer for it.
+TEST(ParameterChecks, ARangeShorterThanTheMergeDistanceIsMarched) {
+  swCOMFun0 o;
+  gear_test::loadGear(o, 0.5, 5, -0.6);
+  ASSERT_EQ(o.CheckParameter4(), 0);
+  GearParameters& g = o.gearParameter;
+  o.TransitSignSelect();
+  auto xAt = [&](double psi) {
+    POINTDF p;
+    double at;
+    o.TransitEquation(psi, 0, p, at);
+    return p;
+  };
+  // From the lower end of the fillet's range the fillet runs across the line.
+  const double a = std::min(g.crossTransTo, g.transRootParam), b = std::max(g.crossTransTo, g.transRootParam);
+  double before = a, after = a;
+  for (int i = 1; i <= 1000 && xAt(after).x >= 0; ++i) {
+    before = after;
+    after = a + (b - a) * i / 1000;
+  }
+  ASSERT_LT(xAt(after).x, 0);
+  while (after - before > 1e-15) {  // where x falls to 6e-6 mm
+    const double mid = (before + after) / 2;
+    (xAt(mid).x > 6e-6 ? before : after) = mid;
+  }
+  const POINTDF p = xAt(before), q = xAt(before + 1e-9);
+  const double speed = std::hypot(q.x - p.x, q.y - p.y) / 1e-9;
+  g.transRootParam = before - 1e-6 / speed;  // 1e-6 mm of fillet, x above 6e-6 mm throughout
+  g.crossTransTo = before;
+  EXPECT_FALSE(o.CheckParameter5());
+  EXPECT_TRUE(marchReachesTheCentreLine(o));
 }
 
 TEST(ParameterChecks, FilletReachingTheCentreLine) {

@@ -238,6 +238,33 @@ TEST(SelfCrossing, LongListsCutWhatTryingEveryPairCuts) {
   touch.push_back({touch[150].x, touch[150].y - 0.5, 0});
   touch.push_back(touch[100]);
   expectAsThePlainSearch(touch, "a curve that comes back to touch a node");
+  // A long segment crossed twice, first in list order by the segment lying
+  // in the later of the cells it reaches: the pair found is the earlier one.
+  const std::vector<POINTDF> crossedTwice = {
+      {-5, 0.5, 0}, {0, 0, 0},  {10, 0, 0}, {10, 1, 0}, {9, 2, 0},  {8, 2, 0},  {8, 1, 0},
+      {8, 0.5, 0},  {8, -0.5, 0}, {7, -1, 0}, {6, -1, 0}, {5, -1, 0}, {4, -1, 0}, {3, -1, 0},
+      {2, -1, 0},   {2, -0.5, 0}, {2, 0.5, 0}, {2, 1, 0},  {3, 2, 0},  {4, 2, 0}};
+  std::vector<POINTDF> small, upright;
+  for (const POINTDF& p : crossedTwice) {
+    small.push_back({p.x / 16, p.y / 16, 0});  // small enough for the segments' sides to be exact
+    upright.push_back({p.y / 16, p.x / 16, 0});
+  }
+  expectAsThePlainSearch(small, "a long segment crossed twice");
+  expectAsThePlainSearch(upright, "a long upright segment crossed twice");
+  // Long steps far out, where the sides' rounding exceeds the test's slack:
+  // random walks, and two stretches of one line, the second coming back.
+  std::normal_distribution<double> longStep(0, 0.7);
+  for (int walk = 0; walk < 6; ++walk) {
+    std::vector<POINTDF> pts{{2e4, -2e4, 0}};
+    for (int k = 1; k < 100 + 60 * walk; ++k) pts.push_back({pts.back().x + longStep(random), pts.back().y + longStep(random), 0});
+    expectAsThePlainSearch(pts, "a random walk of long steps far out");
+  }
+  std::vector<POINTDF> line;
+  for (int k = 0; k < 30; ++k) line.push_back({5000 + k * 0.5, 3000 + 0.37 * (k * 0.5), 0});
+  for (int k = 0; k < 30; ++k) line.push_back({5100 + k * 0.5, 3000 + 0.37 * (100 + k * 0.5), 0});
+  expectAsThePlainSearch(line, "two stretches of one line far out");
+  line.push_back({5010.25, 2990, 0});
+  expectAsThePlainSearch(line, "two stretches of one line far out, coming back across the first");
   for (int walk = 0; walk < 20; ++walk) {
     std::vector<POINTDF> pts{{0, 0, 0}};
     const int n = 40 + walk * 40;

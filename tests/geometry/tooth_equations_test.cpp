@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "standard_gear.h"
 
@@ -151,4 +154,74 @@ TEST(RotateAboutY, RotatesAndWritesBack) {
   EXPECT_NEAR(p.z, -1, 1e-15);
   EXPECT_EQ(r.x, p.x);
   EXPECT_EQ(r.z, p.z);
+}
+
+namespace {
+// Every curve equation and the fillet root search through it, each as the
+// point (or parameter) it gives for the working record.
+struct Evaluation {
+  const char* what;
+  POINTDF (*at)(swCOMFun0& o);
+};
+POINTDF pointOf(swCOMFun0& o, swCOMFun0::CurveEquation e, double phi) {
+  POINTDF p{};
+  double out = 0;
+  (o.*e)(phi, 0, p, out);
+  return p;
+}
+const Evaluation kEvaluations[] = {
+    {"flank", [](swCOMFun0& o) { return pointOf(o, &swCOMFun0::Involute1Equation, 0.1); }},
+    {"opposite flank", [](swCOMFun0& o) { return pointOf(o, &swCOMFun0::Involute2Equation, 0.1); }},
+    {"fillet", [](swCOMFun0& o) { return pointOf(o, &swCOMFun0::TransitEquation, 0.1); }},
+    {"fillet of the other side",
+     [](swCOMFun0& o) {
+       POINTDF p{};
+       o.TransitCurvesEquationPM(0.1, 0, p, true);
+       return p;
+     }},
+    {"tip-line path", [](swCOMFun0& o) { return pointOf(o, &swCOMFun0::LinePointEquation, 0.1); }},
+    {"fillet radius search", [](swCOMFun0& o) { return POINTDF{o.TLGetRoot(9, 0.1, 0.5), 0, 0}; }},
+};
+
+// The standard gear with one of the values the equations read changed.
+struct Change {
+  const char* what;
+  void (*apply)(GearParameters& g);
+};
+const Change kChanges[] = {
+    {"pai", [](GearParameters& g) { g.pai = 3.1416; }},
+    {"m", [](GearParameters& g) { g.m = 1.25; }},
+    {"z", [](GearParameters& g) { g.z = 21; }},
+    {"alpha", [](GearParameters& g) { g.alpha = 0.36; }},
+    {"datumRadius", [](GearParameters& g) { g.datumRadius += 0.3; }},
+    {"hax", [](GearParameters& g) { g.hax = 0.8; }},
+    {"rhox", [](GearParameters& g) { g.rhox = 0.3; }},
+};
+
+POINTDF onNewThread(const std::function<POINTDF()>& work) {
+  POINTDF p{};
+  std::thread([&] { p = work(); }).join();
+  return p;
+}
+}  // namespace
+
+// What the equations work out from the gear alone is kept per thread with
+// the values it came from: a gear that differs from the previous one in any
+// one of them gives on the same thread what it gives on a fresh one.
+TEST(ToothEquationsConstants, AnyChangedValueIsWorkedOutAgain) {
+  swCOMFun0 base;
+  gear_test::loadStandardGear(base);
+  for (const Change& change : kChanges)
+    for (const Evaluation& e : kEvaluations) {
+      SCOPED_TRACE(std::string(change.what) + ", " + e.what);
+      swCOMFun0 changed = base;
+      change.apply(changed.gearParameter);
+      const POINTDF fresh = onNewThread([&] { return e.at(changed); });
+      const POINTDF after = onNewThread([&] {
+        for (const Evaluation& each : kEvaluations) each.at(base);
+        return e.at(changed);
+      });
+      EXPECT_EQ(after.x, fresh.x);
+      EXPECT_EQ(after.y, fresh.y);
+    }
 }

@@ -393,6 +393,11 @@ std::string DocumentJson(IModelDoc2* document) {
   return o->doc_->toJson().dump(1);
 }
 
+OverlapCounts OverlapCountsForTest() {
+  const geo::OverlapTally t = geo::overlapTally();
+  return {t.formed, t.reused};
+}
+
 std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* document, double z) {
   std::vector<SolidSection> out;
   auto* o = dynamic_cast<ModelDocObject*>(document);

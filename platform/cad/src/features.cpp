@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,10 +41,7 @@ std::vector<geo::Element> outlineOf(const Sketch& k) {
   return out;
 }
 
-// Turns p about c by the angle of that sine and cosine.
-Vec2 turn(Vec2 p, Vec2 c, double s, double co) {
-  return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
-}
+Vec2 turn(Vec2 p, Vec2 c, double s, double co) { return geo::turnAbout(p, c, s, co); }
 
 // Where the path reaches height z and how far along it that is; false when
 // it does not reach z (then the nearer end and its length).
@@ -111,12 +109,17 @@ Piece::Placement Piece::placementAt(double z) const {
   return at;
 }
 
+namespace {
+// Where the sweep alone places p; the pattern's turn follows.
+Vec2 sweptPlace(const Piece& piece, const Piece::Placement& at, Vec2 p) {
+  if (!piece.swept || piece.path().size() < 2) return p;
+  Vec2 r = turn(p, at.pivot, at.sweepSin, at.sweepCos);
+  return {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
+}
+}  // namespace
+
 Vec2 Piece::place(const Placement& at, Vec2 p) const {
-  Vec2 q = p;
-  if (swept && shape->path.size() >= 2) {
-    Vec2 r = turn(p, at.pivot, at.sweepSin, at.sweepCos);
-    q = {r.x + at.pathPoint.x - at.pivot.x, r.y + at.pathPoint.y - at.pivot.y};
-  }
+  Vec2 q = sweptPlace(*this, at, p);
   if (patternAngle != 0) q = turn(q, patternCentre, at.patternSin, at.patternCos);
   return q;
 }
@@ -459,15 +462,28 @@ std::vector<Body> Document::bodies() const {
       cuts.insert(p->z0);
       cuts.insert(p->z1);
     }
+    // The section at z: copies of one seed share its profile as the sweep
+    // places it and differ by their pattern turns alone.
     auto areaAt = [&](double z) {
-      std::vector<geo::Polygon> sections;
+      std::vector<geo::TurnedSection> sections;
       std::vector<geo::SectionKin> kin;
       std::map<std::vector<std::uint64_t>, std::uint64_t> families;
+      std::map<std::uint64_t, const geo::Polygon*> profileOf;
+      std::deque<geo::Polygon> placed;
       for (const Piece* p : ps)
         if (p->z0 <= z && z <= p->z1) {
           const Piece::Placement at = p->placementAt(z);
-          sections.push_back(p->sectionAt(at));
           kin.push_back(sectionKin(*p, at, families));
+          const geo::Polygon*& profile = profileOf[kin.back().family];
+          if (!profile && p->swept && p->path().size() >= 2) {
+            geo::Polygon& out = placed.emplace_back();
+            out.reserve(p->polygon().size());
+            for (Vec2 v : p->polygon()) out.push_back(sweptPlace(*p, at, v));
+            profile = &out;
+          } else if (!profile) {
+            profile = &p->polygon();
+          }
+          sections.push_back({profile, p->patternAngle != 0, p->patternCentre, at.patternSin, at.patternCos});
         }
       return geo::unionArea(sections, kin);
     };

@@ -1,6 +1,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 // Boost 1.74 rescales overlay input to integers by default, and that loses
 // the union of a tooth whose root arc runs along the root circle's polygon;
@@ -34,12 +35,18 @@ using Box = bg::model::box<Vec2>;
 // epsilons, so outlines are brought to coordinates of order one first. A
 // power of two scales exactly: the shapes, and areas after scaling back, are
 // the same numbers.
-double unitScale(const std::vector<const Polygon*>& polygons) {
-  double largest = 0;
-  for (const Polygon* p : polygons)
-    for (Vec2 v : *p) largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+double largestCoordinate(const Polygon& p, double largest) {
+  for (Vec2 v : p) largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+  return largest;
+}
+double scaleFor(double largest) {
   if (!(largest > 0) || !std::isfinite(largest)) return 1;
   return std::ldexp(1.0, -std::ilogb(largest));
+}
+double unitScale(const std::vector<const Polygon*>& polygons) {
+  double largest = 0;
+  for (const Polygon* p : polygons) largest = largestCoordinate(*p, largest);
+  return scaleFor(largest);
 }
 
 template <class Range>
@@ -274,6 +281,17 @@ double areaOfUnion(std::vector<Region> regions) {
 
 double unionArea(const std::vector<Polygon>& polygons) { return unionArea(polygons, {}); }
 
+double unionArea(const std::vector<Polygon>& polygons, const std::vector<SectionKin>& kin) {
+  std::vector<TurnedSection> sections;
+  sections.reserve(polygons.size());
+  for (const Polygon& p : polygons) {
+    TurnedSection s;
+    s.polygon = &p;
+    sections.push_back(s);
+  }
+  return unionArea(sections, kin);
+}
+
 namespace {
 // Two sections as one turn about their common centre finds them: the
 // families, that centre, and the second's turn from the first's, reduced by
@@ -306,6 +324,29 @@ std::optional<PairKey> pairKey(const SectionKin& a, const SectionKin& b, bool& s
   return PairKey{lead.family, other.family, centre.x, centre.y, std::llround(r * 1e12)};
 }
 
+// A third section beside the overlap of a pair, as the turn that carries
+// the pair into another pair of the same key carries it along: its family
+// and its turn from the pair's lead, reduced by its symmetry. None when it
+// is no kin or turns about another centre.
+struct TripleKey {
+  PairKey pair;
+  std::uint64_t family;
+  long long relative;
+  auto operator<=>(const TripleKey&) const = default;
+};
+
+std::optional<TripleKey> tripleKey(const PairKey& pair, double leadTurn, const SectionKin& k) {
+  if (k.family == 0 || k.symmetry < 1) return std::nullopt;
+  const bool free = k.turn == 0 && k.symmetry == 1;
+  if (!free && (k.centre.x != pair.cx || k.centre.y != pair.cy)) return std::nullopt;
+  const double period = 2 * kPi / k.symmetry;
+  const double d = k.turn - leadTurn;
+  const double r = d - period * std::round(d / period);
+  return TripleKey{pair, k.family, std::llround(r * 1e12)};
+}
+
+std::atomic<long> overlapsFormed{0}, overlapsReused{0};
+
 // A region turned by angle about centre.
 Region turnedAbout(const Region& r, Vec2 centre, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
@@ -324,45 +365,131 @@ Region turnedAbout(const Region& r, Vec2 centre, double angle) {
 }
 }  // namespace
 
-double unionArea(const std::vector<Polygon>& polygons, const std::vector<SectionKin>& kin) {
-  std::vector<const Polygon*> all;
-  for (const Polygon& p : polygons) all.push_back(&p);
-  const double scale = unitScale(all);
-  std::vector<BoostPolygon> parts;
+namespace {
+// A section's area, box and largest coordinate read off its points as each
+// is turned, none of them kept. The area is summed as Boost sums the area of
+// a counter-clockwise open ring (from the last point backwards, closing at
+// it), so that it is the same number: a power-of-two scale then scales each
+// term exactly. False where bg::correct would change the ring (one that runs
+// clockwise or ends where it starts); its polygon is then formed instead.
+struct Measure {
+  double area = 0;
+  Box box;
+  double largest = 0;
+};
+
+bool measureTurned(const TurnedSection& s, Measure& out) {
+  const Polygon& p = *s.polygon;
+  const size_t n = p.size();
+  auto at = [&](size_t k) { return s.turned ? turnAbout(p[k], s.centre, s.sin, s.cos) : p[k]; };
+  const Vec2 last = at(n - 1);
+  Vec2 previous = last;
+  double sum = 0, largest = 0;
+  Vec2 lo = last, hi = last;
+  auto take = [&](Vec2 v) {
+    largest = std::max({largest, std::abs(v.x), std::abs(v.y)});
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+  };
+  take(last);
+  for (size_t k = n - 1; k-- > 0;) {
+    const Vec2 v = at(k);
+    take(v);
+    sum += (previous.x + v.x) * (previous.y - v.y);
+    previous = v;
+  }
+  sum += (previous.x + last.x) * (previous.y - last.y);
+  const double near = 1e-9 * (1 + largest);
+  if (!(sum >= 0) || (std::abs(previous.x - last.x) <= near && std::abs(previous.y - last.y) <= near)) return false;
+  out.area = sum / 2;
+  out.box = Box(lo, hi);
+  out.largest = largest;
+  return true;
+}
+}  // namespace
+
+double unionArea(const std::vector<TurnedSection>& sections, const std::vector<SectionKin>& kin) {
+  // A section's points, a turned copy's formed into one buffer used again.
+  Polygon turnedPoints;
+  auto pointsOf = [&](const TurnedSection& s) -> const Polygon& {
+    if (!s.turned) return *s.polygon;
+    turnedPoints.clear();
+    turnedPoints.reserve(s.polygon->size());
+    for (Vec2 v : *s.polygon) turnedPoints.push_back(turnAbout(v, s.centre, s.sin, s.cos));
+    return turnedPoints;
+  };
+  std::vector<Measure> measures(sections.size());
+  std::vector<bool> measured(sections.size(), false);
+  double largest = 0;
+  for (size_t n = 0; n < sections.size(); ++n) {
+    if (sections[n].polygon->size() >= 3 && measureTurned(sections[n], measures[n])) {
+      measured[n] = true;
+      largest = std::max(largest, measures[n].largest);
+    } else {
+      largest = largestCoordinate(pointsOf(sections[n]), largest);
+    }
+  }
+  const double scale = scaleFor(largest);
+  auto formInto = [&](BoostPolygon& out, size_t n) {
+    assignScaled(out.outer(), pointsOf(sections[n]), scale);
+    bg::correct(out);
+  };
+  // Only the areas, boxes and kin of the parts are kept; a part's polygon is
+  // formed again where an overlap needs it, so a pattern's copies never
+  // stand in memory all at once.
+  using Entry = std::pair<Box, size_t>;
+  std::vector<size_t> sourceOf;
+  std::vector<double> areaOf;
   std::vector<SectionKin> kinOf;
-  parts.reserve(polygons.size());
-  for (size_t n = 0; n < polygons.size(); ++n) {
-    const Polygon& p = polygons[n];
-    if (p.size() < 3) continue;
-    BoostPolygon q;
-    assignScaled(q.outer(), p, scale);
-    bg::correct(q);
-    parts.push_back(std::move(q));
+  std::vector<Entry> boxes;
+  sourceOf.reserve(sections.size());
+  areaOf.reserve(sections.size());
+  kinOf.reserve(sections.size());
+  boxes.reserve(sections.size());
+  BoostPolygon scratch;
+  for (size_t n = 0; n < sections.size(); ++n) {
+    if (sections[n].polygon->size() < 3) continue;
+    if (measured[n]) {
+      const Measure& m = measures[n];
+      boxes.push_back({Box({m.box.min_corner().x * scale, m.box.min_corner().y * scale},
+                           {m.box.max_corner().x * scale, m.box.max_corner().y * scale}),
+                       sourceOf.size()});
+      areaOf.push_back(m.area * (scale * scale));
+    } else {
+      formInto(scratch, n);
+      boxes.push_back({bg::return_envelope<Box>(scratch), sourceOf.size()});
+      areaOf.push_back(bg::area(scratch));
+    }
+    sourceOf.push_back(n);
     SectionKin k = n < kin.size() ? kin[n] : SectionKin{};
     k.centre = {k.centre.x * scale, k.centre.y * scale};
     kinOf.push_back(k);
   }
+  std::map<size_t, BoostPolygon> formed;
+  auto part = [&](size_t i) -> const BoostPolygon& {
+    auto [at, added] = formed.try_emplace(i);
+    if (added) formInto(at->second, sourceOf[i]);
+    return at->second;
+  };
   // Where no point lies in three of the polygons, the union's area is the
   // sum of their areas less the areas where two overlap. Such small
   // overlays (a tooth with the core) cost far less than joining everything
   // into one outline; where three overlap, the union is formed after all.
-  // Each overlap of kin is formed once; its later kin take it turned.
+  // Each overlap of kin is formed once; its later kin take it turned, and
+  // whether a third part meets it is asked once for each kin of that part.
   struct Known {
     Region both;
     double area;
     double leadTurn;
   };
   std::map<PairKey, Known> known;
-  using Entry = std::pair<Box, size_t>;
-  std::vector<Entry> boxes;
-  boxes.reserve(parts.size());
-  for (size_t i = 0; i < parts.size(); ++i) boxes.push_back({bg::return_envelope<Box>(parts[i]), i});
+  std::map<TripleKey, bool> knownThree;
   const bgi::rtree<Entry, bgi::rstar<16>> index(boxes.begin(), boxes.end());
   double sum = 0, overlapping = 0;
   bool threefold = false;
   std::vector<Entry> near, nearOverlap;
-  for (size_t i = 0; i < parts.size() && !threefold; ++i) {
-    sum += bg::area(parts[i]);
+  for (size_t i = 0; i < areaOf.size() && !threefold; ++i) {
+    sum += areaOf[i];
     near.clear();
     index.query(bgi::intersects(boxes[i].first), std::back_inserter(near));
     for (const auto& [box, j] : near) {
@@ -374,11 +501,13 @@ double unionArea(const std::vector<Polygon>& polygons, const std::vector<Section
       double area;
       auto found = key ? known.find(*key) : known.end();
       if (found != known.end()) {
+        ++overlapsReused;
         area = found->second.area;
         if (!(area > 0)) continue;
         both = turnedAbout(found->second.both, Vec2{key->cx, key->cy}, leadTurn - found->second.leadTurn);
       } else {
-        bg::intersection(parts[i], parts[j], both);
+        ++overlapsFormed;
+        bg::intersection(part(i), part(j), both);
         area = bg::area(both);
         if (key) known.emplace(*key, Known{both, area, leadTurn});
         if (!(area > 0)) continue;
@@ -387,10 +516,21 @@ double unionArea(const std::vector<Polygon>& polygons, const std::vector<Section
       nearOverlap.clear();
       index.query(bgi::intersects(bg::return_envelope<Box>(both)), std::back_inserter(nearOverlap));
       for (const auto& [otherBox, k] : nearOverlap) {
-        if (k == i || k == j || !bg::intersects(both, parts[k])) continue;
-        Region three;
-        bg::intersection(both, parts[k], three);
-        if (bg::area(three) > 0) {
+        if (k == i || k == j) continue;
+        const std::optional<TripleKey> third = key ? tripleKey(*key, leadTurn, kinOf[k]) : std::nullopt;
+        auto seen = third ? knownThree.find(*third) : knownThree.end();
+        bool inThree = false;
+        if (seen != knownThree.end()) {
+          inThree = seen->second;
+        } else {
+          if (bg::intersects(both, part(k))) {
+            Region three;
+            bg::intersection(both, part(k), three);
+            inThree = bg::area(three) > 0;
+          }
+          if (third) knownThree.emplace(*third, inThree);
+        }
+        if (inThree) {
           threefold = true;
           break;
         }
@@ -400,12 +540,23 @@ double unionArea(const std::vector<Polygon>& polygons, const std::vector<Section
   }
   if (threefold) {
     std::vector<Region> regions;
-    regions.reserve(parts.size());
-    for (BoostPolygon& p : parts) regions.push_back(Region{std::move(p)});
+    regions.reserve(areaOf.size());
+    for (size_t i = 0; i < areaOf.size(); ++i) {
+      BoostPolygon p;
+      if (auto at = formed.find(i); at != formed.end()) {
+        p = std::move(at->second);
+        formed.erase(at);
+      } else {
+        formInto(p, sourceOf[i]);
+      }
+      regions.push_back(Region{std::move(p)});
+    }
     return areaOfUnion(std::move(regions)) / (scale * scale);
   }
   return (sum - overlapping) / (scale * scale);
 }
+
+OverlapTally overlapTally() { return {overlapsFormed.load(), overlapsReused.load()}; }
 
 std::vector<Vec2> circlePolylineCrossings(Vec2 c, double r, const std::vector<Vec2>& line) {
   std::vector<Vec2> out;

@@ -78,6 +78,28 @@ struct SectionKin {
 // (the teeth of a pattern with each other and with the disc they stand on).
 double unionArea(const std::vector<Polygon>& polygons, const std::vector<SectionKin>& kin);
 
+// p turned about c by the angle of that sine and cosine.
+inline Vec2 turnAbout(Vec2 p, Vec2 c, double s, double co) {
+  return {c.x + (p.x - c.x) * co - (p.y - c.y) * s, c.y + (p.x - c.x) * s + (p.y - c.y) * co};
+}
+// A section given as a polygon and, if `turned`, the turn about `centre`
+// that places it: the copies of a pattern share one polygon, and a copy's
+// points are formed only while a step needs them, each as turnAbout gives it.
+struct TurnedSection {
+  const Polygon* polygon = nullptr;
+  bool turned = false;
+  Vec2 centre;
+  double sin = 0, cos = 1;
+};
+double unionArea(const std::vector<TurnedSection>& sections, const std::vector<SectionKin>& kin);
+
+// How often the overlap of two sections was formed and how often one
+// already formed was taken turned, since the process started.
+struct OverlapTally {
+  long formed = 0, reused = 0;
+};
+OverlapTally overlapTally();
+
 // Crossings of a circle with a polyline; of two circles.
 std::vector<Vec2> circlePolylineCrossings(Vec2 centre, double radius, const std::vector<Vec2>& line);
 std::vector<Vec2> circleCircleCrossings(Vec2 c1, double r1, Vec2 c2, double r2);

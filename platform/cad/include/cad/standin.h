@@ -45,6 +45,15 @@ struct SolidSection {
 };
 CAD_API std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* part, double z);
 
+// Test hook: how often working out a volume formed the overlap of two
+// prisms' sections, and how often it took one already formed, turned, for
+// a pair that a pattern's turn carries onto an earlier one (counted since
+// the process started).
+struct OverlapCounts {
+  long formed = 0, reused = 0;
+};
+CAD_API OverlapCounts OverlapCountsForTest();
+
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).
 CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
