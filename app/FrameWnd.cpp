@@ -180,42 +180,6 @@ LRESULT CFrameWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT CFrameWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
-  bHandled = TRUE;
-  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ScreenToClient(m_hWnd, &pt);
-  RECT rc;
-  GetClientRect(m_hWnd, &rc);
-  if (!IsZoomed(m_hWnd)) {
-    const RECT& box = m_PaintManager.GetSizeBox();
-    if (pt.y < rc.top + box.top) {
-      if (pt.x < rc.left + box.left) return HTTOPLEFT;
-      if (pt.x > rc.right - box.right) return HTTOPRIGHT;
-      return HTTOP;
-    }
-    if (pt.y > rc.bottom - box.bottom) {
-      if (pt.x < rc.left + box.left) return HTBOTTOMLEFT;
-      if (pt.x > rc.right - box.right) return HTBOTTOMRIGHT;
-      return HTBOTTOM;
-    }
-    if (pt.x < rc.left + box.left) return HTLEFT;
-    if (pt.x > rc.right - box.right) return HTRIGHT;
-  }
-  const RECT& caption = m_PaintManager.GetCaptionRect();
-  if (pt.x >= rc.left + caption.left && pt.x < rc.right - caption.right && pt.y >= caption.top &&
-      pt.y < caption.bottom) {
-    CControlUI* control = m_PaintManager.FindControl(pt);
-    if (control) {
-      CDuiString cls = control->GetClass();
-      bool interactive = false;
-      for (LPCTSTR name : {L"ButtonUI", L"OptionUI", L"SliderUI", L"EditUI", L"RichEditUI"})
-        if (cls.CompareNoCase(name) == 0) interactive = true;
-      if (!interactive) return HTCAPTION;
-    }
-  }
-  return HTCLIENT;
-}
-
 LRESULT CFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   bHandled = FALSE;
   if (uMsg == WM_BUILD_STAGE) {

@@ -44,14 +44,14 @@ bool IsFaceWidthText(const std::wstring& text) { return OVLib::RunRegexStr(text,
 
 const wchar_t* CheckCodeMessage(int code) {
   switch (code) {
-    case 1: return L"错误——alpha,cx参数有误，齿条刀具左右圆弧角出现相交";
-    case 2: return L"错误——齿根圆直径不能小于0";
-    case 3: return L"错误——齿顶圆直径小于基圆，渐开线在齿顶圆外";
-    case 4: return L"错误——中心距过大，造成x变位系数过大";
-    case 5: return L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合";
-    case 7: return L"错误——参数不是有效的数值";
-    case 8: return L"错误——齿顶圆过小，重合度不大于0，无法啮合";
-    case 9: return L"错误——两齿轮基圆齿距不相等，无法啮合";
+    case OVLib::swCOM_CHECK_CUTTER_TIP_ARCS: return L"错误——alpha,cx参数有误，齿条刀具左右圆弧角出现相交";
+    case OVLib::swCOM_CHECK_ROOT_DIAMETER: return L"错误——齿根圆直径不能小于0";
+    case OVLib::swCOM_CHECK_TIP_BELOW_BASE: return L"错误——齿顶圆直径小于基圆，渐开线在齿顶圆外";
+    case OVLib::swCOM_CHECK_SHIFT_SUM: return L"错误——中心距过大，造成x变位系数过大";
+    case OVLib::swCOM_CHECK_NO_WORKING_ANGLE: return L"错误——中心距过小或变位系数之和过小，无法无侧隙啮合";
+    case OVLib::swCOM_CHECK_UNUSABLE_NUMBERS: return L"错误——参数不是有效的数值";
+    case OVLib::swCOM_CHECK_NO_CONTACT: return L"错误——齿顶圆过小，重合度不大于0，无法啮合";
+    case OVLib::swCOM_CHECK_BASE_PITCHES_DIFFER: return L"错误——两齿轮基圆齿距不相等，无法啮合";
     default: return nullptr;
   }
 }

@@ -28,7 +28,8 @@ int referenceSketches(swCOMFun0& o, StageInterfaces& s) {
       !o.swTrajectory_SketchDrawing(s.doc, s.ext, s.sketchManager, s.segment))
     return BUILD_FAULT_REFERENCE_SKETCH;
   o.swCheckPolygonSelfCrossPoint();
-  if (o.gearParameter.status == 6 || !o.gearParameter.filletInside) return BUILD_FAULT_TOOTH_CHECK;
+  if (o.gearParameter.status == swCOM_CHECK_NO_TANGENCY || !o.gearParameter.filletInside)
+    return BUILD_FAULT_TOOTH_CHECK;
   o.swCheckPoint();
   return kNoFault;
 }

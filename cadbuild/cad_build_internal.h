@@ -75,6 +75,10 @@ void ForgetReplacedFiles();
 bool KeepReplacedFile(const std::wstring& path);
 void PutBackReplacedFiles();
 
+// The end of the tooth's extrusion or sweep: a created tooth is named, a
+// refused one marks the feature failed. True when the tooth was created.
+bool EndToothSolid(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IFeature* tooth, const wchar_t* name);
+
 // A reference axis where two planes meet, named at once and hidden; true
 // when the named axis could be selected afterwards.
 bool InsertNamedAxis(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IModelDocExtension* ext, const wchar_t* plane1,

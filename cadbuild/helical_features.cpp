@@ -51,16 +51,7 @@ bool swCOMFun0::swSweptProtrusion(CComPtr<IModelDoc2>& doc) {
   if (features)
     features->InsertProtrusionSwept3(F, F, swTwistControlConstantTwistAlongPath, F, F, 0, 0, F, 0, 0, 0, 0, T, T, T,
                                      gearParameter.helixTwist, T, &tooth);
-  ClearSelection(doc);
-  if (tooth) {
-    gearParameter.featureFailed = false;
-    ClearSelection(doc);
-    Fun_FeatureList(doc, L"GearCurves_Swept", nullptr);
-  } else {
-    gearParameter.featureFailed = true;
-  }
-  ClearSelection(doc);
-  return !gearParameter.featureFailed;
+  return EndToothSolid(*this, doc, tooth, L"GearCurves_Swept");
 }
 
 bool swCOMFun0::swCircularPatternFeature2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&) {

@@ -26,7 +26,7 @@ bool swCOMFun0::swInv_CurvesDrawing3(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>
 
 bool swCOMFun0::swTransit_CurvesDrawing3(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&) {
   curveList.LinksFree();
-  if (gearParameter.status == 6) return false;
+  if (gearParameter.status == swCOM_CHECK_NO_TANGENCY) return false;
   SampleJoinedFillet(*this);
   doc->SetAddToDB(VARIANT_TRUE);
   doc->InsertCurveFileBegin();

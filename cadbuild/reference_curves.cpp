@@ -41,7 +41,7 @@ void SampleToothFlank(swCOMFun0& o) {
   GearParameters& g = o.gearParameter;
   o.curveList.LinksFree();
   g.invStart = g.invTipParam;
-  g.invEnd = g.status == 6 ? g.invPhiLimit : g.tangentInvParam;
+  g.invEnd = g.status == swCOM_CHECK_NO_TANGENCY ? g.invPhiLimit : g.tangentInvParam;
   o.pointCount = static_cast<std::int32_t>(o.GearCurvesEquation(&o.curveList, swCOM_Involute1));
 }
 
@@ -108,7 +108,7 @@ bool swCOMFun0::swInv_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>
 
 bool swCOMFun0::swTransit_CurvesDrawing2(CComPtr<IModelDoc2>& doc, CComPtr<IFeature>&, bool right) {
   curveList.LinksFree();
-  if (gearParameter.status == 6) return false;
+  if (gearParameter.status == swCOM_CHECK_NO_TANGENCY) return false;
   SampleJoinedFillet(*this);
   doc->SetAddToDB(VARIANT_TRUE);
   doc->InsertCurveFileBegin();

@@ -77,10 +77,8 @@ bool swCOMFun0::swTrajectory_SketchDrawing(CComPtr<IModelDoc2>& doc, CComPtr<IMo
   ClearSelection(doc);
 
   const double m = g.m, alpha = g.alpha, hax = g.hax, rhox = g.rhox, z = g.z;
-  const double rho = rhox * m;
-  const double e = g.pai * m / 2 - (g.pai * m / 4 + m * hax * std::tan(alpha) + rho * std::cos(alpha) -
-                                    rho * std::cos(g.pai / 2));
-  const bool tipLand = std::fabs(e) > 0.001 && e > 0;
+  // The tip land is drawn only where it has length.
+  const bool tipLand = TL1_Equation(m, alpha, hax, rhox) == 1;
   const double t0 = g.transTipParam1 <= g.invTipParam ? g.transTipParam1 : g.invTipParam;
   const double step = 2 * (g.pai / z - t0) / 40;
   const double h = (z / 2 + g.x) * m;

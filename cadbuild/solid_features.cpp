@@ -34,16 +34,20 @@ bool swCOMFun0::swGearCurves_Extrusion(CComPtr<IModelDoc2>& doc, CComPtr<IFeatur
   if (features)
     features->FeatureExtrusion(T, F, F, swEndCondMidPlane, swEndCondBlind, depth, depth, F, F, F, F, 0, 0, F, F, F, F,
                                T, T, T, &tooth);
+  return EndToothSolid(*this, doc, tooth, L"GearCurves_Extrusion");
+}
+
+bool EndToothSolid(swCOMFun0& o, CComPtr<IModelDoc2>& doc, IFeature* tooth, const wchar_t* name) {
   ClearSelection(doc);
   if (tooth) {
-    gearParameter.featureFailed = false;
+    o.gearParameter.featureFailed = false;
     ClearSelection(doc);
-    Fun_FeatureList(doc, L"GearCurves_Extrusion", nullptr);
+    o.Fun_FeatureList(doc, name, nullptr);
   } else {
-    gearParameter.featureFailed = true;
+    o.gearParameter.featureFailed = true;
   }
   ClearSelection(doc);
-  return !gearParameter.featureFailed;
+  return !o.gearParameter.featureFailed;
 }
 
 bool swCOMFun0::PitchSketch(CComPtr<IModelDoc2>& doc, const wchar_t* plane, double diameter) {

@@ -19,19 +19,15 @@ int swCOMFun0::InvoluteEquationCross(OVL_list<POINTDFBLOCK>* list, double tol) {
   auto f = [this](double t, double dt, POINTDF& p, double& phi) { Involute1Equation(t, dt, p, phi); };
   const double start = gearParameter.invStart, end = gearParameter.invEnd;
   double step = std::fabs(end - start) / 10;
-
-  list->LinksFree();
-  POINTDF p;
-  double pt;
-  f(start, 0, p, pt);
-  appendPoint(list, p, pt);
-  list->LinksCreatAdd();  // placeholder of the start-up pair
+  const march::Opening o = march::openList(list, f, start, step, false, 0);
 
   int state = 0;
   auto accept = [&](double& s, const POINTDF& c) { return convertorCross(s, c, list, state, tol); };
-  long nodes = 2;
-  double t = march::startupPair(list, f, accept, start, step, end, true);
+  long nodes = o.nodes;
+  double t = march::startupPair(list, f, accept, o.t, step, end, true);
   t = march::marchTo(list, f, accept, t, step, end, nodes);
+  POINTDF p;
+  double pt;
   f(end, 0, p, pt);
   appendPoint(list, p, pt);
   dropCrowdedEnd(list, tol);
@@ -43,27 +39,15 @@ int swCOMFun0::TransitCurvesEquationCross(OVL_list<POINTDFBLOCK>* list, double t
   auto f = [this](double t, double dt, POINTDF& p, double& phi) { TransitEquation(t, dt, p, phi); };
   const double start = gearParameter.transStart, end = gearParameter.transEnd;
   double step = std::fabs(end - start) / 10;
-
-  list->LinksFree();
-  POINTDF p;
-  double pt;
-  f(start, 0, p, pt);
-  appendPoint(list, p, pt);
-  const POINTDF first = p;
-  POINTDF q;
-  double qt;
-  step = march::firstStep(f, first, start, step, tol / 100, q, qt);
-  appendPoint(list, q, qt);
-  POINTDFBLOCK* second = list->tail;
-  double t = start + step;
-  list->LinksCreatAdd();  // placeholder of the start-up pair
-  list->cur = second;
+  const march::Opening o = march::openList(list, f, start, step, true, tol / 100);
 
   int state = 0;
   auto accept = [&](double& s, const POINTDF& c) { return convertorCross(s, c, list, state, tol); };
-  long nodes = 3;
-  t = march::startupPair(list, f, accept, t, step, end, true);
+  long nodes = o.nodes;
+  double t = march::startupPair(list, f, accept, o.t, step, end, true);
   t = march::marchTo(list, f, accept, t, step, end, nodes);
+  POINTDF p;
+  double pt;
   f(end, 0, p, pt);
   appendPoint(list, p, pt);
   dropCrowdedEnd(list, tol);

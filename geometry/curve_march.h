@@ -37,6 +37,38 @@ double firstStep(Eval& f, const POINTDF& first, double t, double step, double me
   }
 }
 
+// Where the start-up pair begins, and how many nodes the list then holds.
+struct Opening {
+  double t;
+  long nodes;
+};
+
+// Opens the march: empties the list and appends the curve's start point;
+// with searchFirstStep also the point one first step ahead (see firstStep),
+// which becomes the list's cursor; then the start-up pair's placeholder.
+template <class Eval>
+Opening openList(OVL_list<POINTDFBLOCK>* list, Eval& f, double start, double& step, bool searchFirstStep,
+                 double merge) {
+  list->LinksFree();
+  POINTDF p;
+  double pt;
+  f(start, 0, p, pt);
+  appendPoint(list, p, pt);
+  Opening o{start, 2};
+  if (searchFirstStep) {
+    const POINTDF first = p;
+    POINTDF q;
+    double qt;
+    step = firstStep(f, first, start, step, merge, q, qt);
+    appendPoint(list, q, qt);
+    o = {start + step, 3};
+  }
+  POINTDFBLOCK* last = list->tail;
+  list->LinksCreatAdd();  // placeholder of the start-up pair
+  if (searchFirstStep) list->cur = last;
+  return o;
+}
+
 // Start-up pair: the list's tail is a placeholder that takes the point one
 // step ahead, so the acceptance test has two points to measure the chord
 // with. Returns the parameter the march continues from.

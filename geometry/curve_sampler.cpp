@@ -61,28 +61,12 @@ bool chooseCurve(swCOMFun0& o, swCOM_GearCurves_TYPE type, CurveChoice& c) {
 long swCOMFun0::MarchCurve(OVL_list<POINTDFBLOCK>* list, double start, double end, double tol, double merge) {
   auto f = [this](double t, double dt, POINTDF& p, double& phi) { (this->*curveFunc)(t, dt, p, phi); };
   double step = (end - start) / 10;
-  double t = start;
+  const march::Opening o = march::openList(list, f, start, step, true, merge);
 
-  list->LinksFree();
-  POINTDF p;
-  double pt;
-  f(start, 0, p, pt);
-  appendPoint(list, p, pt);
-  const POINTDF first = p;
-
-  POINTDF q;
-  double qt;
-  step = march::firstStep(f, first, t, step, merge, q, qt);
-  appendPoint(list, q, qt);
-  POINTDFBLOCK* second = list->tail;
-  t = t + step;
-
-  list->LinksCreatAdd();  // placeholder of the start-up pair
-  list->cur = second;
   int state = 0;
   auto accept = [&](double& s, const POINTDF& c) { return convertor(s, c, list, state, tol); };
-  long nodes = 3;
-  t = march::startupPair(list, f, accept, t, step, end, false);
+  long nodes = o.nodes;
+  double t = march::startupPair(list, f, accept, o.t, step, end, false);
   t = march::marchTo(list, f, accept, t, step, end, nodes);
 
   // Close in on the end with a fresh step when the march stopped short of it.

@@ -219,9 +219,9 @@ bool swCOMFun0::ITTangencyPoint2(double, double b) {
 int swCOMFun0::CheckParameter4() {
   Thetamaxmin();
   double unused = 0;
-  if (!ITTangencyPoint(unused)) return 6;
+  if (!ITTangencyPoint(unused)) return swCOM_CHECK_NO_TANGENCY;
   applyTangency(gearParameter);
-  return 0;
+  return swCOM_CHECK_OK;
 }
 
 int swCOMFun0::ITTangencyCrossPoint() { return CheckParameter4(); }
@@ -230,10 +230,10 @@ bool swCOMFun0::swCheckPolygonSelfCrossPoint() {
   GearParameters& g = gearParameter;
   if (!g.selfCrossFound) return false;
   if (!ITTangencyPoint(g.selfCrossParam1, g.selfCrossParam2)) {
-    g.status = 6;
+    g.status = swCOM_CHECK_NO_TANGENCY;
     return true;
   }
-  g.status = 0;
+  g.status = swCOM_CHECK_OK;
   applyTangency(g);
   return true;
 }

@@ -113,7 +113,7 @@ void selectSection(GearParameters& g, bool normal) {
 void swCOMFun0::loadGear1Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
                                    double betaDeg, double tol) {
   if (!usableGearInputs({m, z, x, alphaDeg, hax, cx, b, betaDeg})) {
-    gear1Parameter.status = 6;  // nothing derived from such numbers; no build starts from it
+    gear1Parameter.status = swCOM_CHECK_NO_TANGENCY;  // nothing derived from such numbers; no build starts from it
     return;
   }
   deriveGear(gear1Parameter, 1, m, z, x, alphaDeg, hax, cx, b, betaDeg);
@@ -123,7 +123,7 @@ void swCOMFun0::loadGear1Parameter(double m, double z, double x, double alphaDeg
 void swCOMFun0::loadGear2Parameter(double m, double z, double x, double alphaDeg, double hax, double cx, double b,
                                    double betaDeg) {
   if (!usableGearInputs({m, z, x, alphaDeg, hax, cx, b, betaDeg})) {
-    gear2Parameter.status = 6;
+    gear2Parameter.status = swCOM_CHECK_NO_TANGENCY;
     return;
   }
   deriveGear(gear2Parameter, 2, m, z, x, alphaDeg, hax, cx, b, betaDeg);

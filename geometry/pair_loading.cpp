@@ -14,13 +14,6 @@
 namespace OVLib {
 
 namespace {
-// Check codes of the pair itself; 1 to 3 come from the gear checks.
-constexpr int kShiftSumTooLarge = 4;
-constexpr int kNoWorkingAngle = 5;  // no backlash-free mesh exists
-constexpr int kUnusableNumbers = 7;  // a number no gear can be derived from
-constexpr int kNoContact = 8;        // the flanks' ends leave no path of contact
-constexpr int kBasePitchesDiffer = 9;  // the gears cannot mesh
-
 double involute(double a) { return std::tan(a) - a; }
 
 void setCentreDistance(swCOMFun0& o, double a) {
@@ -75,7 +68,7 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
     return usableGearInputs({m1, z1, xa, alpha1Deg, hax, cx, b1, betaDeg}) &&
            usableGearInputs({m2, z2, xb, alpha2Deg, hax, cx, b2, betaDeg});
   };
-  if (!usable(x1, x2)) return kUnusableNumbers;
+  if (!usable(x1, x2)) return swCOM_CHECK_UNUSABLE_NUMBERS;
 
   GearParameters& g1 = o.gear1Parameter;
   GearParameters& g2 = o.gear2Parameter;
@@ -86,7 +79,7 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
   // the last bit. Two angles with one base pitch: the backlash-free mesh
   // from the base-circle tooth thicknesses, which the forms reduce to.
   const bool oneAngle = sameModule(g1.mt, g2.mt) && std::fabs(g1.alphaT - g2.alphaT) < 1e-14;
-  if (!oneAngle && !sameBasePitch(g1, g2)) return kBasePitchesDiffer;
+  if (!oneAngle && !sameBasePitch(g1, g2)) return swCOM_CHECK_BASE_PITCHES_DIFFER;
   const double zs = g1.z + g2.z;
   const double baseRadii = (g1.dbT + g2.dbT) / 2;
 
@@ -112,7 +105,7 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
       // Closer than the sum of the base radii would need a working pressure
       // angle whose cosine exceeds 1.
       const double closest = oneAngle ? zs * mt / 2 * std::cos(at) : baseRadii;
-      if (!(a >= closest)) return kNoWorkingAngle;
+      if (!(a >= closest)) return swCOM_CHECK_NO_WORKING_ANGLE;
       workingAngle = std::acos(closest / a);
       // Both gears take one transverse shift coefficient; in a mesh of two
       // angles it moves each base-circle thickness by 2 x m_t sin(alpha_t).
@@ -122,11 +115,11 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
                       g1.dbT * (g1.pai / 2 / g1.z + involute(g1.alphaT)) -
                       g2.dbT * (g2.pai / 2 / g2.z + involute(g2.alphaT))) /
                          (g1.mt * std::sin(g1.alphaT) + g2.mt * std::sin(g2.alphaT));
-      if (shiftSum > 10) return kShiftSumTooLarge;
+      if (shiftSum > 10) return swCOM_CHECK_SHIFT_SUM;
       // Both gears are derived again with the shifts that fit the centre
       // distance, so every value shown belongs to them.
       const double xn1 = shiftSum / 2 / std::cos(g1.beta), xn2 = shiftSum / 2 / std::cos(g2.beta);
-      if (!usable(xn1, xn2)) return kUnusableNumbers;
+      if (!usable(xn1, xn2)) return swCOM_CHECK_UNUSABLE_NUMBERS;
       o.loadGear1Parameter(m1, z1, xn1, alpha1Deg, hax, cx, b1, betaDeg, tol);
       o.loadGear2Parameter(m2, z2, xn2, alpha2Deg, hax, cx, b2, betaDeg);
     } else if (oneAngle) {
@@ -164,9 +157,9 @@ int loadPair(swCOMFun0& o, int change, double m1, double z1, double x1, double a
   o.loadGear12Parameter(false);
   // Each gear's own faults come first, then those of the pair.
   if (const int code = o.CheckGearParameter()) return code;
-  if (noWorkingAngle) return kNoWorkingAngle;
-  if (!(ratio > 0)) return kNoContact;
-  return 0;
+  if (noWorkingAngle) return swCOM_CHECK_NO_WORKING_ANGLE;
+  if (!(ratio > 0)) return swCOM_CHECK_NO_CONTACT;
+  return swCOM_CHECK_OK;
 }
 }  // namespace
 

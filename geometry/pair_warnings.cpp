@@ -21,7 +21,7 @@ double rollLength(double R, double rb) { return std::sqrt(std::max(0.0, R * R - 
 // generates. Both in the record's selected (transverse) values.
 double formRadius(const GearParameters& g) {
   const double T = std::tan(g.alpha), r = g.z * g.m / 2;
-  if (g.status == 0) {
+  if (g.status == swCOM_CHECK_OK) {
     // |P(phi)| of the flank equation: cos(alpha) sqrt(L^2 + r^2).
     const double L = g.pai * g.m / 4 - g.z * g.m * g.tangentInvParam / 2 + g.datumRadius * T;
     return std::cos(g.alpha) * std::hypot(L, r);

@@ -16,12 +16,14 @@ int swCOMFun0::CheckParameter1() {
   // straight flank below the datum line and the tip arc's horizontal extent.
   const double land = (PAI / 2) * g.m - std::tan(g.alpha) * 2 * g.hax * g.m -
                       g.cx / (1 - std::sin(g.alpha)) * 2 * g.m * std::cos(g.alpha);
-  return std::fabs(land) > 1e-14 && land < 0 ? 1 : 0;
+  return std::fabs(land) > 1e-14 && land < 0 ? swCOM_CHECK_CUTTER_TIP_ARCS : swCOM_CHECK_OK;
 }
 
-int swCOMFun0::CheckParameter2() { return gearParameter.df < 0 ? 2 : 0; }
+int swCOMFun0::CheckParameter2() { return gearParameter.df < 0 ? swCOM_CHECK_ROOT_DIAMETER : swCOM_CHECK_OK; }
 
-int swCOMFun0::CheckParameter3() { return gearParameter.da - gearParameter.db < 0 ? 3 : 0; }
+int swCOMFun0::CheckParameter3() {
+  return gearParameter.da - gearParameter.db < 0 ? swCOM_CHECK_TIP_BELOW_BASE : swCOM_CHECK_OK;
+}
 
 namespace {
 // Whether every point the fillet march would take on [lo, hi] lies clearly
@@ -53,7 +55,7 @@ bool swCOMFun0::CheckParameter5() {
   GearParameters& g = gearParameter;
   g.filletInside = true;
   curveList.LinksFree();
-  if (g.status == 6) return false;
+  if (g.status == swCOM_CHECK_NO_TANGENCY) return false;
 
   g.transStart = std::min(g.crossTransTo, g.transRootParam);
   g.transEnd = std::max(g.crossTransTo, g.transRootParam);
@@ -79,13 +81,13 @@ bool swCOMFun0::CheckParameter5() {
 int swCOMFun0::CheckGearParameter() {
   // Each gear is checked in the working record; its search results go back
   // into its own record only when it passes.
-  auto checkWorking = [this]() {
+  auto checkWorking = [this]() -> int {
     if (int code = CheckParameter1()) return code;
     if (int code = CheckParameter2()) return code;
     if (int code = CheckParameter3()) return code;
     gearParameter.status = CheckParameter4();
     CheckParameter5();
-    return 0;
+    return swCOM_CHECK_OK;
   };
   gearParameter = gear1Parameter;
   if (int code = checkWorking()) return code;
@@ -93,7 +95,7 @@ int swCOMFun0::CheckGearParameter() {
   gearParameter = gear2Parameter;
   if (int code = checkWorking()) return code;
   gear2Parameter = gearParameter;
-  return 0;
+  return swCOM_CHECK_OK;
 }
 
 }  // namespace OVLib

@@ -35,35 +35,35 @@ OVLIB_API extern std::int32_t Test_Textline;
 // saved, the assembly finished); a failed stage posts BUILD_STAGE_END with
 // BuildFaultWParam(failed stage, BUILD_FAULT_...).
 #define WM_BUILD_STAGE 0x0403u  // WM_USER + 3
-#define BUILD_STAGE_GEAR1_DONE 1
-#define BUILD_STAGE_GEAR2_DONE 2
-#define BUILD_STAGE_END 3
-#define BUILD_STAGE_OK 1
+inline constexpr int BUILD_STAGE_GEAR1_DONE = 1;
+inline constexpr int BUILD_STAGE_GEAR2_DONE = 2;
+inline constexpr int BUILD_STAGE_END = 3;
+inline constexpr int BUILD_STAGE_OK = 1;
 
 // The stage that failed: the part of gear 1 or 2, or the assembly.
-#define BUILD_FAILED_GEAR1 1
-#define BUILD_FAILED_GEAR2 2
-#define BUILD_FAILED_ASSEMBLY 3
+inline constexpr int BUILD_FAILED_GEAR1 = 1;
+inline constexpr int BUILD_FAILED_GEAR2 = 2;
+inline constexpr int BUILD_FAILED_ASSEMBLY = 3;
 
 // What failed a stage.
-#define BUILD_FAULT_MODELLING 2         // a modelling step, not told which
-#define BUILD_FAULT_NO_CAD 3            // no running CAD program to attach to
-#define BUILD_FAULT_NEW_DOCUMENT 4      // no document from the default template
-#define BUILD_FAULT_REFERENCE_SKETCH 5  // tip/root circles or the cutter's path
-#define BUILD_FAULT_TOOTH_CHECK 6       // no flank-fillet tangency, or the fillet outside the tooth space
-#define BUILD_FAULT_TOOTH_CURVES 7      // flank or fillet curve refused
-#define BUILD_FAULT_TOOTH_SKETCH 8      // the tooth outline
-#define BUILD_FAULT_TOOTH_SOLID 9       // the tooth's extrusion or sweep
-#define BUILD_FAULT_HELIX 10            // the helix, its axis or its plane
-#define BUILD_FAULT_ROOT_SOLID 11       // the root cylinder
-#define BUILD_FAULT_AXIS 12             // the gear axis
-#define BUILD_FAULT_PATTERN 13          // the pattern of the teeth
-#define BUILD_FAULT_SAVE 14             // the file was not saved
-#define BUILD_FAULT_NO_FOLDER 15        // the executable's folder is unknown
-#define BUILD_FAULT_THREAD 16           // the stage's thread did not start
-#define BUILD_FAULT_COMPONENTS 17       // a part to assemble is not open
-#define BUILD_FAULT_MATE 18             // a mate of the assembly was refused
-#define BUILD_FAULT_PITCH_POINT 19      // the pitch point of the mesh: not placed in a part, or not mated
+inline constexpr int BUILD_FAULT_MODELLING = 2;  // a modelling step, not told which
+inline constexpr int BUILD_FAULT_NO_CAD = 3;  // no running CAD program to attach to
+inline constexpr int BUILD_FAULT_NEW_DOCUMENT = 4;  // no document from the default template
+inline constexpr int BUILD_FAULT_REFERENCE_SKETCH = 5;  // tip/root circles or the cutter's path
+inline constexpr int BUILD_FAULT_TOOTH_CHECK = 6;  // no flank-fillet tangency, or the fillet outside the tooth space
+inline constexpr int BUILD_FAULT_TOOTH_CURVES = 7;  // flank or fillet curve refused
+inline constexpr int BUILD_FAULT_TOOTH_SKETCH = 8;  // the tooth outline
+inline constexpr int BUILD_FAULT_TOOTH_SOLID = 9;  // the tooth's extrusion or sweep
+inline constexpr int BUILD_FAULT_HELIX = 10;  // the helix, its axis or its plane
+inline constexpr int BUILD_FAULT_ROOT_SOLID = 11;  // the root cylinder
+inline constexpr int BUILD_FAULT_AXIS = 12;  // the gear axis
+inline constexpr int BUILD_FAULT_PATTERN = 13;  // the pattern of the teeth
+inline constexpr int BUILD_FAULT_SAVE = 14;  // the file was not saved
+inline constexpr int BUILD_FAULT_NO_FOLDER = 15;  // the executable's folder is unknown
+inline constexpr int BUILD_FAULT_THREAD = 16;  // the stage's thread did not start
+inline constexpr int BUILD_FAULT_COMPONENTS = 17;  // a part to assemble is not open
+inline constexpr int BUILD_FAULT_MATE = 18;  // a mate of the assembly was refused
+inline constexpr int BUILD_FAULT_PITCH_POINT = 19;  // the pitch point of the mesh: not placed in a part, or not mated
 
 namespace OVLib {
 constexpr WPARAM BuildFaultWParam(int failedStage, int fault) {
@@ -87,6 +87,22 @@ enum swCOM_PAIR_WARNING : unsigned {
   swCOM_WARN_CONTACT_RATIO = 1u << 6,   // transverse contact ratio < 1
   swCOM_WARN_UNDERCUT1 = 1u << 7,       // the fillet cuts into gear 1's involute
   swCOM_WARN_UNDERCUT2 = 1u << 8,
+};
+
+// Codes of the pair check (loadGearParameter) and of a gear's checks; the
+// program shows a message for each fault code. 6 is a gear record's status
+// only, never a load's result.
+enum swCOM_CHECK_CODE : int {
+  swCOM_CHECK_OK = 0,
+  swCOM_CHECK_CUTTER_TIP_ARCS = 1,     // the cutter's tip arcs overlap
+  swCOM_CHECK_ROOT_DIAMETER = 2,       // root circle diameter below 0
+  swCOM_CHECK_TIP_BELOW_BASE = 3,      // tip circle inside the base circle
+  swCOM_CHECK_SHIFT_SUM = 4,           // a given centre distance needs a shift sum above 10
+  swCOM_CHECK_NO_WORKING_ANGLE = 5,    // no backlash-free mesh exists
+  swCOM_CHECK_NO_TANGENCY = 6,         // status: no flank-fillet tangency, or no gear derived
+  swCOM_CHECK_UNUSABLE_NUMBERS = 7,    // a number no gear can be derived from
+  swCOM_CHECK_NO_CONTACT = 8,          // the flanks' ends leave no path of contact
+  swCOM_CHECK_BASE_PITCHES_DIFFER = 9, // the gears cannot mesh
 };
 
 class OVLIB_API swCOMFun0 {
@@ -187,7 +203,7 @@ class OVLIB_API swCOMFun0 {
   bool CheckPolygonCross();
 
   // ---- Pair loading and checks
-  // 0, or the first fault: 7 numbers no gear can be derived from; 9 the
+  // swCOM_CHECK_OK (0), or the first fault's swCOM_CHECK_CODE: 7 numbers no gear can be derived from; 9 the
   // two gears' base pitches differ: they cannot mesh; with a given centre
   // distance 5 when it is below the base circles' and 4 when its shift sum
   // exceeds 10; then a gear's own 1 to 3; then 5 when the shifts leave no

@@ -1,6 +1,7 @@
 // The form under real use: text pasted into its fields, a tooth count that
 // is no whole number, and a long message in the tip panel.
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "ParameterChecks.h"
 #include "app_test_support.h"
@@ -25,9 +26,11 @@ class FormInput : public MainWindowTest {
   }
   // The tip panel's field as the window paints it.
   QImage tipFieldImage() {
-    EXPECT_TRUE(wnd->Manager().SaveSnapshot(L"form_input_tip.png"));
+    QTemporaryDir shots;
+    const QString file = shots.filePath(QStringLiteral("form_input_tip.png"));
+    EXPECT_TRUE(wnd->Manager().SaveSnapshot(file.toStdWString().c_str()));
     const RECT& rc = wnd->Find(L"TipREdit")->GetPos();
-    return QImage(QStringLiteral("form_input_tip.png"))
+    return QImage(file)
         .copy(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
   }
 };

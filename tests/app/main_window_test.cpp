@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -234,9 +235,12 @@ TEST_F(MainWindow, TheMinimizeButtonMinimisesTheWindowAndStaysUsableDuringABuild
 }
 
 TEST_F(MainWindow, RendersTheFormWithItsDerivedValues) {
+  QTemporaryDir shots;
   skintest::ProcessEvents();
-  ASSERT_TRUE(wnd->Manager().SaveSnapshot(L"gearapp_main_window.png"));
+  const std::wstring form = shots.filePath(QStringLiteral("gearapp_main_window.png")).toStdWString();
+  ASSERT_TRUE(wnd->Manager().SaveSnapshot(form.c_str()));
   Validate({{L"GEditUI_b2", L"1000.5"}});
   skintest::ProcessEvents();
-  ASSERT_TRUE(wnd->Manager().SaveSnapshot(L"gearapp_main_window_tip.png"));
+  const std::wstring formWithTip = shots.filePath(QStringLiteral("gearapp_main_window_tip.png")).toStdWString();
+  ASSERT_TRUE(wnd->Manager().SaveSnapshot(formWithTip.c_str()));
 }

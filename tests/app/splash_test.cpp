@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "DrawCurveUI.h"
@@ -43,7 +45,9 @@ class Splash : public ::testing::Test {
     ::ShowWindow(hwnd, SW_SHOWNORMAL);
     skintest::ProcessEvents();
     // The window's first paint reads the frame count into the control.
-    ASSERT_TRUE(splash->Manager().SaveSnapshot(L"gearapp_splash.png"));
+    QTemporaryDir shots;
+    const std::wstring shot = shots.filePath(QStringLiteral("gearapp_splash.png")).toStdWString();
+    ASSERT_TRUE(splash->Manager().SaveSnapshot(shot.c_str()));
   }
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
@@ -111,7 +115,9 @@ TEST_F(Splash, EachTickShowsOneMoreFrameAndTheHundredAndFourthCloses) {
     ASSERT_EQ(splash->Curve()->paintedIndices.back(), i) << "tick " << i;
   }
   ASSERT_TRUE(IsWindow(hwnd));
-  EXPECT_TRUE(splash->Manager().SaveSnapshot(L"gearapp_splash_all_frames.png"));
+  QTemporaryDir shots;
+  const std::wstring shot = shots.filePath(QStringLiteral("gearapp_splash_all_frames.png")).toStdWString();
+  EXPECT_TRUE(splash->Manager().SaveSnapshot(shot.c_str()));
   EXPECT_EQ(win32::MillisecondsUntilNextTimer(), 40) << "the timer is armed again";
 
   const size_t paints = splash->Curve()->paintedIndices.size();

@@ -4,11 +4,14 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "stage_session.h"
 
@@ -37,43 +40,93 @@ TEST_F(StageOutcome, AReadOnlyFolderFailsTheSaveEvenForAPrivilegedProcess) {
   EXPECT_EQ(cad::LiveObjectCount(), 1);
 }
 
-// A small file system of its own in a private mount namespace, filled up.
-class FullDisk {
- public:
-  FullDisk() {
-    if (unshare(CLONE_NEWNS) != 0) {
-      why = std::string("no private mount namespace: ") + std::strerror(errno);
-      return;
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.narrow().c_str(), "tmpfs", 0, "size=300k") != 0) {
-      why = std::string("no tmpfs mount: ") + std::strerror(errno);
-      return;
-    }
-    mounted = true;
-    std::ofstream filler(disk.path() / "filler", std::ios::binary);
-    const std::string block(4096, 'x');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-    }
+// A small file system of its own over folder, filled up. Only a child
+// process enters the private mount namespace, so the test process keeps
+// the mounts every other test sees.
+std::string fillSmallDisk(const std::string& folder) {
+  if (unshare(CLONE_NEWNS) != 0) return std::string("no private mount namespace: ") + std::strerror(errno);
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=300k") != 0)
+    return std::string("no tmpfs mount: ") + std::strerror(errno);
+  std::ofstream filler(std::filesystem::path(folder) / "filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
   }
-  ~FullDisk() {
-    if (mounted) umount2(disk.narrow().c_str(), MNT_DETACH);
-  }
-  TempFolder disk;
-  bool mounted = false;
+  return "";
+}
+
+// What the child that built on the full disk saw, passed back through a pipe
+// line by line: why it could not fill a disk (empty when it could), whether a
+// check of the stage failed, the stage messages, the outcomes, the folder's entries.
+struct FullDiskRun {
   std::string why;
+  bool stageChecksFailed = false;
+  std::vector<LPARAM> stages;
+  std::vector<WPARAM> outcomes;
+  std::vector<std::string> entries;
 };
 
+template <class T>
+std::string joined(const std::vector<T>& values) {
+  std::string line;
+  for (const T& v : values) line += std::to_string(v) + " ";
+  return line;
+}
+
+template <class T>
+std::vector<T> split(const std::string& line) {
+  std::vector<T> values;
+  std::istringstream in(line);
+  for (T v; in >> v;) values.push_back(v);
+  return values;
+}
+
 TEST_F(StageOutcome, AFullDiskFailsTheSaveAndLeavesNothingBehind) {
-  FullDisk full;
-  if (!full.mounted) GTEST_SKIP() << full.why;
-  win32::SetModuleFileNameForTest(full.disk.wide("gearapp"));
   loadPair();
-  EXPECT_EQ(runStage(1), std::vector<LPARAM>{BUILD_STAGE_END});
-  EXPECT_EQ(outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_SAVE)});
-  std::vector<std::string> entries;
-  for (const auto& e : fs::directory_iterator(full.disk.path())) entries.push_back(e.path().filename());
-  EXPECT_EQ(entries, std::vector<std::string>{"filler"});
+  TempFolder disk;
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string report = fillSmallDisk(disk.narrow()) + "\n";
+    if (report == "\n") {
+      win32::SetModuleFileNameForTest(disk.wide("gearapp"));
+      const std::vector<LPARAM> stages = runStage(1);
+      report += std::string(HasFailure() ? "1" : "0") + "\n" + joined(stages) + "\n" + joined(outcomes) + "\n";
+      for (const auto& e : fs::directory_iterator(disk.path())) report += e.path().filename().string() + "\n";
+    }
+    const bool sent = write(pipeEnds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  FullDiskRun run;
+  std::istringstream lines(report);
+  std::getline(lines, run.why);
+  if (!run.why.empty()) GTEST_SKIP() << run.why;
+  std::string line;
+  std::getline(lines, line);
+  run.stageChecksFailed = line != "0";
+  std::getline(lines, line);
+  run.stages = split<LPARAM>(line);
+  std::getline(lines, line);
+  run.outcomes = split<WPARAM>(line);
+  while (std::getline(lines, line)) run.entries.push_back(line);
+
+  EXPECT_FALSE(run.stageChecksFailed);
+  EXPECT_EQ(run.stages, std::vector<LPARAM>{BUILD_STAGE_END});
+  EXPECT_EQ(run.outcomes, std::vector<WPARAM>{failure(BUILD_FAILED_GEAR1, BUILD_FAULT_SAVE)});
+  EXPECT_EQ(run.entries, std::vector<std::string>{"filler"});
 }
 
 TEST_F(StageOutcome, ARefusedSweepFailsTheHelicalPart) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <string>
 
 #include "skin_test_support.h"
 
@@ -114,7 +116,9 @@ TEST_F(MainSkin, TheTipPanelIsHiddenAndCentredOverTheForm) {
   EXPECT_EQ(width(window.Find(L"TipREdit")->GetPos()), 330);
   EXPECT_EQ(height(window.Find(L"TipREdit")->GetPos()), 24);
   window.Find(L"TipREdit")->SetText(L"齿宽——数值范围[0.1,1000]");
-  EXPECT_TRUE(window.Manager().SaveSnapshot(L"main_skin_tip.png"));
+  QTemporaryDir shots;
+  const std::wstring shot = shots.filePath(QStringLiteral("main_skin_tip.png")).toStdWString();
+  EXPECT_TRUE(window.Manager().SaveSnapshot(shot.c_str()));
   EXPECT_LE(std::abs((box.left - area.left) - (area.right - box.right)), 1);
   EXPECT_LE(std::abs((box.top - area.top) - (area.bottom - box.bottom)), 1);
   // A point of the form under the panel now finds the panel's layer.
@@ -126,8 +130,10 @@ TEST_F(MainSkin, TheTipPanelIsHiddenAndCentredOverTheForm) {
 }
 
 TEST_F(MainSkin, TheRenderedWindowShowsTheBackgroundColourAndTheForm) {
-  ASSERT_TRUE(window.Manager().SaveSnapshot(L"main_skin.png"));
-  QImage image(QStringLiteral("main_skin.png"));
+  QTemporaryDir shots;
+  const QString file = shots.filePath(QStringLiteral("main_skin.png"));
+  ASSERT_TRUE(window.Manager().SaveSnapshot(file.toStdWString().c_str()));
+  QImage image(file);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 1024);
   EXPECT_EQ(image.height(), 576);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "skin_test_support.h"
@@ -37,9 +38,11 @@ class RichEdit : public ::testing::Test {
   }
   // The field as the window paints it.
   QImage painted(CControlUI* c) {
-    EXPECT_TRUE(window.Manager().SaveSnapshot(L"rich_edit_field.png"));
+    QTemporaryDir shots;
+    const QString file = shots.filePath(QStringLiteral("rich_edit_field.png"));
+    EXPECT_TRUE(window.Manager().SaveSnapshot(file.toStdWString().c_str()));
     const RECT& rc = c->GetPos();
-    return QImage(QStringLiteral("rich_edit_field.png")).copy(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    return QImage(file).copy(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
   }
   QWidget* host() {
     for (QWidget* w : QApplication::topLevelWidgets())

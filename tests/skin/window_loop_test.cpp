@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "skin_test_support.h"
@@ -134,6 +135,46 @@ TEST(WindowLoop, TheToolkitShowsAMessageBoxAsARealModalBox) {
   skintest::UseRecordingMessageBoxes();
 }
 
+namespace {
+// A thread that asks for a box and waits for its answer. It ends on every
+// path of the test: until it has its answer, its destructor keeps the GUI
+// thread handling events and closes any box that comes up. A thread that
+// gets none even so is left to the process's end; it owns all it touches.
+class AskingThread {
+ public:
+  explicit AskingThread(UINT type) {
+    worker_ = std::thread([answer = answer_, done = done_, type] {
+      *answer = MessageBoxW(nullptr, L"模板不存在！", nullptr, type);
+      *done = true;
+    });
+  }
+  AskingThread(const AskingThread&) = delete;
+  AskingThread& operator=(const AskingThread&) = delete;
+  ~AskingThread() {
+    if (!worker_.joinable()) return;
+    // The deadline only keeps a lost box from hanging the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*done_ && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (*done_)
+      worker_.join();
+    else
+      worker_.detach();
+  }
+  // After the box was answered: waits for the thread to take the answer.
+  void join() { worker_.join(); }
+  int answer() const { return answer_->load(); }
+
+ private:
+  std::shared_ptr<std::atomic<int>> answer_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+  std::thread worker_;
+};
+}  // namespace
+
 TEST(WindowLoop, AMessageBoxAskedForOnAnotherThreadIsShownByTheGuiThreadAndAnswersThatThread) {
   CPaintManagerUI::SetInstance(nullptr);  // its own presenter again
   struct Row {
@@ -145,8 +186,7 @@ TEST(WindowLoop, AMessageBoxAskedForOnAnotherThreadIsShownByTheGuiThreadAndAnswe
               {MB_YESNO, QMessageBox::Yes, IDYES},
               {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL}};
   for (const Row& r : rows) {
-    std::atomic<int> answer{0};
-    std::thread worker([&] { answer = MessageBoxW(nullptr, L"模板不存在！", nullptr, r.type); });
+    AskingThread worker(r.type);
     // The deadline only keeps a lost box from hanging the suite.
     QMessageBox* box = nullptr;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -158,10 +198,10 @@ TEST(WindowLoop, AMessageBoxAskedForOnAnotherThreadIsShownByTheGuiThreadAndAnswe
     ASSERT_NE(box, nullptr) << "no box was shown";
     EXPECT_EQ(box->thread(), QApplication::instance()->thread());
     EXPECT_EQ(box->text(), QStringLiteral("模板不存在！"));
-    EXPECT_EQ(answer.load(), 0) << "the asking thread waits";
+    EXPECT_EQ(worker.answer(), 0) << "the asking thread waits";
     box->button(r.pressed)->click();
     worker.join();
-    EXPECT_EQ(answer.load(), r.answer) << r.type;
+    EXPECT_EQ(worker.answer(), r.answer) << r.type;
     skintest::ProcessEvents();  // the closed box goes away
   }
   skintest::UseRecordingMessageBoxes();
