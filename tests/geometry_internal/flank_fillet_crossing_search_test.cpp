@@ -120,7 +120,7 @@ TEST(FlankFilletCrossingSearch, LongListsMeetWhereTryingEveryPairMeets) {
   // A long flank segment crossed twice, first in list order by the fillet
   // segment lying in the later of the cells it reaches.
   std::vector<POINTDF> flank = {{-5, 0.5, 0}, {0, 0, 0}, {10, 0, 0}};
-  for (int k = 1; k <= 17; ++k) flank.push_back({10 + k, static_cast<double>(k), 0});
+  for (int k = 1; k <= 17; ++k) flank.push_back({10.0 + k, static_cast<double>(k), 0});
   const std::vector<POINTDF> twice = {{8, 2, 0},  {8, 1, 0},    {8, 0.5, 0}, {8, -0.5, 0}, {7, -1, 0},
                                       {6, -1, 0}, {5, -1, 0},   {4, -1, 0},  {3, -1, 0},   {2, -1, 0},
                                       {2, -0.5, 0}, {2, 0.5, 0}, {2, 1, 0},   {3, 2, 0},    {4, 2, 0},
