@@ -2,6 +2,7 @@
 // interface object of the stand-in, and the application state they reach.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace cad {
 struct AppState {
   int version = 0;
   std::recursive_mutex mutex;  // every call into the application holds it
+  // Counts the calls into the application: whoever shows a document (its
+  // windows) rebuilds the scene when this moved, reading it without the lock.
+  std::atomic<std::uint64_t> changes{0};
   bool running = true;
   bool visible = false, userControl = false;
   std::map<LONG, VARIANT_BOOL> toggles;
@@ -76,6 +80,7 @@ class ComObject : public First, public Rest... {
 // for a stopped application.
 #define CAD_ENTER()                                 \
   std::unique_lock<std::recursive_mutex> lock_(app_->mutex); \
+  app_->changes.fetch_add(1, std::memory_order_relaxed);     \
   if (!app_->running) return RPC_E_DISCONNECTED
 
 #define CAD_OUT(p)             \
