@@ -65,6 +65,12 @@ class Pump : public QObject {
     else m_timer.start(static_cast<int>(ms));
   }
 
+  static bool Post(HookState& state, std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.pump) return false;
+    return QMetaObject::invokeMethod(state.pump, std::move(task), Qt::QueuedConnection);
+  }
+
   static void Wake(HookState& state) {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.pump && !state.pending.exchange(true)) QCoreApplication::postEvent(state.pump, new QEvent(kWakeEvent));
@@ -129,5 +135,11 @@ void ServeUntil(const std::function<bool()>& done) {
 
 void WakeModalLoop() {
   if (hookState) Pump::Wake(*hookState);
+}
+
+std::function<bool(std::function<void()>)> UiTaskPoster() {
+  if (!hookState) return {};
+  std::shared_ptr<HookState> state = hookState;
+  return [state](std::function<void()> task) { return Pump::Post(*state, std::move(task)); };
 }
 }  // namespace DuiLib::detail
