@@ -5,6 +5,10 @@
 #include "cad/standin.h"
 #include "com_base.h"
 #include "persistence.h"
+#include "view/image_render.h"
+#include "view/scene.h"
+#include <QImage>
+#include <QString>
 
 namespace cad {
 namespace {
@@ -119,6 +123,11 @@ class ModelDocObject : public detail::ComObject<IModelDoc2, IPartDoc, IAssemblyD
     }
     doc_->viewId = viewId;
     doc_->viewName = n;
+    if (!doc_->camera.ShowStandardView(viewId)) {
+      // A plane's normal view, upright where the plane allows.
+      const Plane& plane = doc_->featureByName(n)->plane;
+      if (!doc_->camera.LookFrom(plane.normal, {0, 1, 0})) doc_->camera.LookFrom(plane.normal, {0, 0, -1});
+    }
     return S_OK;
   }
   HRESULT InsertObjectFromFile(BSTR path, VARIANT_BOOL link, double x, double y, double z,
@@ -148,6 +157,28 @@ class ModelDocObject : public detail::ComObject<IModelDoc2, IPartDoc, IAssemblyD
   HRESULT ViewZoomToFit() override {
     CAD_ENTER();
     ++doc_->zoomToFitCount;
+    doc_->scene = view::BuildScene(*view::CollectScene(*doc_), doc_->scene.get());
+    doc_->camera.ZoomToFit(doc_->scene->bounds);
+    return S_OK;
+  }
+  HRESULT SaveBMP(BSTR path, LONG width, LONG height, VARIANT_BOOL* ok) override {
+    CAD_ENTER();
+    if (ok) *ok = VARIANT_FALSE;
+    const std::wstring p = text(path);
+    if (p.empty() || width < 1 || height < 1 || width > view::kMaxImageSide || height > view::kMaxImageSide)
+      return S_OK;
+    std::shared_ptr<const view::SceneSource> source = view::CollectScene(*doc_);
+    std::shared_ptr<const view::Scene> previous = doc_->scene;
+    view::Camera camera = doc_->camera;
+    // Drawing happens on the GUI thread, which may itself wait for this
+    // lock: the model is copied, the lock let go.
+    lock_.unlock();
+    std::shared_ptr<const view::Scene> scene = view::BuildScene(*source, previous.get());
+    camera.SetViewport(width, height);
+    camera.ModelChanged(scene->bounds);
+    QImage image = view::RenderImage(scene, camera, width, height);
+    const bool saved = !image.isNull() && image.save(QString::fromStdWString(p), "PNG");
+    if (ok) *ok = vb(saved);
     return S_OK;
   }
   HRESULT HideSelectedSketch() override {

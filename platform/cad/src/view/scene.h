@@ -48,6 +48,10 @@ struct Mesh {
   // box of a turned copy is the box of these turned.
   std::vector<Vec3> corners;
   std::size_t vertexCount() const { return positions.size() / 3; }
+  // What it was made from, for reuse by the next scene: the key names the
+  // profile, which `keepsSource` keeps alive so that its address stays unique.
+  std::vector<std::uint64_t> key;
+  std::shared_ptr<const void> keepsSource;
 };
 
 // One mesh drawn once per placement: a tooth and its patterned copies, a
