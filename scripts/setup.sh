@@ -12,7 +12,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev nlohmann-json3-dev libboost-dev
   fonts-noto-cjk fontconfig
   locales
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick python3
 )
 
 SUDO=""

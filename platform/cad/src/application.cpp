@@ -40,6 +40,7 @@ void stopLocked(int version) {
     std::lock_guard<std::recursive_mutex> lock(r.state->mutex);
     r.state->running = false;
     r.state->documents.clear();
+    window::NoteCall(r.state);  // its windows close
   }
   win32::UnregisterProgID(progIdOf(version));
   win32::UnregisterHostedProcess(r.processId);
@@ -68,7 +69,9 @@ class SldWorksObject : public detail::ComObject<ISldWorks> {
   }
   HRESULT put_Visible(VARIANT_BOOL v) override {
     CAD_ENTER();
+    const bool wasVisible = app_->visible;
     app_->visible = v != VARIANT_FALSE;
+    if (!wasVisible) window::NoteCall(app_);  // its documents get windows
     return S_OK;
   }
   HRESULT get_UserControl(VARIANT_BOOL* v) override {

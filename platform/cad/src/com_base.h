@@ -11,6 +11,7 @@
 
 #include "cad/sldworks.h"
 #include "model.h"
+#include "win32/process_gui.h"
 
 namespace cad {
 
@@ -27,9 +28,27 @@ struct AppState {
   std::map<LONG, std::wstring> strings;
   std::vector<std::shared_ptr<Document>> documents;
   int partCounter = 0, assemblyCounter = 0;
+  // The GUI session for which an update of the windows waits to run (0:
+  // none), so that a fast run of calls hands over only one.
+  std::atomic<std::uint64_t> windowUpdateSession{0};
 };
 using AppPtr = std::shared_ptr<AppState>;
 using DocPtr = std::shared_ptr<Document>;
+
+namespace window {
+// Hands one update of the application's windows to the GUI thread.
+void PostUpdate(const std::shared_ptr<AppState>& app, std::uint64_t session);
+
+// Called at the start of every call into the application, with its lock
+// held: a visible application shows its documents in windows where there is
+// a screen (see document_windows.cpp). Without one this is all it costs.
+inline void NoteCall(const std::shared_ptr<AppState>& app) {
+  if (!app->visible) return;
+  const std::uint64_t session = win32::OnScreenGuiSession();
+  if (session == 0 || app->windowUpdateSession.load(std::memory_order_relaxed) == session) return;
+  PostUpdate(app, session);
+}
+}  // namespace window
 
 namespace detail {
 void countLive(const char* className, int delta);
@@ -81,6 +100,7 @@ class ComObject : public First, public Rest... {
 #define CAD_ENTER()                                 \
   std::unique_lock<std::recursive_mutex> lock_(app_->mutex); \
   app_->changes.fetch_add(1, std::memory_order_relaxed);     \
+  window::NoteCall(app_);                                    \
   if (!app_->running) return RPC_E_DISCONNECTED
 
 #define CAD_OUT(p)             \

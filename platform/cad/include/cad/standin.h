@@ -53,4 +53,9 @@ CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
 // "Sweep", "CircularPattern") are refused as a geometry the application
 // cannot build would be (S_OK, no feature).
 CAD_API void RefuseFeaturesForTest(const std::string& typeName, int count);
+
+// Test hook (GUI thread): the titles of the document windows on the screen.
+// Windows are made only while an application is visible and the process's
+// GUI is on a screen (win32/process_gui.h).
+CAD_API std::vector<std::wstring> DocumentWindowTitlesForTest();
 }  // namespace cad
