@@ -424,6 +424,37 @@ std::string DocumentJson(IModelDoc2* document) {
   return o->doc_->toJson().dump(1);
 }
 
+SceneForTest SceneOfDocumentForTest(IModelDoc2* document) {
+  SceneForTest out;
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return out;
+  AppPtr app = o->app();
+  std::shared_ptr<const view::Scene> scene = view::BuildScene(app->mutex, *o->doc_);
+  for (const view::Solid& s : scene->solids) {
+    const std::vector<float>& p = s.mesh->positions;
+    for (const view::Transform& t : s.placements)
+      for (size_t i = 0; i + 8 < p.size(); i += 9) {
+        std::array<double, 9> tri;
+        for (int k = 0; k < 3; ++k) {
+          Vec3 v = t.apply({p[i + 3 * k], p[i + 3 * k + 1], p[i + 3 * k + 2]});
+          tri[3 * k] = v.x;
+          tri[3 * k + 1] = v.y;
+          tri[3 * k + 2] = v.z;
+        }
+        out.triangles.push_back(tri);
+      }
+  }
+  out.meshes = scene->solids.size();
+  for (const view::Lines& l : scene->lines)
+    for (const auto& strip : l.strips) {
+      out.lines.emplace_back();
+      for (Vec3 v : strip) out.lines.back().push_back({v.x, v.y, v.z});
+    }
+  out.min = {scene->bounds.min.x, scene->bounds.min.y, scene->bounds.min.z};
+  out.max = {scene->bounds.max.x, scene->bounds.max.y, scene->bounds.max.z};
+  return out;
+}
+
 std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* document, double z) {
   std::vector<SolidSection> out;
   auto* o = dynamic_cast<ModelDocObject*>(document);

@@ -45,6 +45,18 @@ struct SolidSection {
 };
 CAD_API std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* part, double z);
 
+// Test hook: what the document's windows and images draw: every triangle
+// of its solids in place (three corners each, model coordinates), the
+// meshes they come from (a seed's copies share one), its lines and the box
+// around all of it.
+struct SceneForTest {
+  std::vector<std::array<double, 9>> triangles;
+  std::size_t meshes = 0;
+  std::vector<std::vector<std::array<double, 3>>> lines;
+  std::array<double, 3> min{}, max{};
+};
+CAD_API SceneForTest SceneOfDocumentForTest(IModelDoc2* document);
+
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).
 CAD_API void FailNewDocumentsForTest(int count, HRESULT result);

@@ -9,8 +9,11 @@ namespace cad::view {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-// Turns v about the unit axis by angle (right hand).
-Vec3 turn(Vec3 v, Vec3 axis, double angle) { return geo::rotate(v, axis, angle); }
+// Turns v about the unit axis k by angle (right hand; Rodrigues' formula).
+Vec3 turn(Vec3 v, Vec3 k, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return v * c + geo::cross(k, v) * s + k * (geo::dot(k, v) * (1 - c));
+}
 }  // namespace
 
 Camera::Camera() { ShowStandardView(swIsometricView); }

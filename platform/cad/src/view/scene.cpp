@@ -14,21 +14,6 @@ namespace cad::view {
 
 // ---- small types
 
-void Box::add(Vec3 p) {
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-void Box::add(const Box& b) {
-  if (b.empty()) return;
-  add(b.min);
-  add(b.max);
-}
-std::array<Vec3, 8> Box::corners() const {
-  std::array<Vec3, 8> c;
-  for (int i = 0; i < 8; ++i) c[i] = {i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z};
-  return c;
-}
-
 Vec3 Transform::apply(Vec3 p) const {
   return {R[0] * p.x + R[1] * p.y + R[2] * p.z + t.x, R[3] * p.x + R[4] * p.y + R[5] * p.z + t.y,
           R[6] * p.x + R[7] * p.y + R[8] * p.z + t.z};
@@ -76,9 +61,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Arcs of sketches are drawn with a point at least every this many radians.
 constexpr double kArcStep = kPi / 180;
-// A twisted sweep is stacked from slices that turn at most this much apart
-// (and at every point of its path, as its volume is taken).
-constexpr double kSliceTurn = kPi / 90;
+// A twisted sweep is stacked from slices that turn at most this much apart.
+constexpr double kSliceTurn = kPi / 180;
+constexpr int kMaxSlices = 360;
 
 const Colour kPartColour{0.62f, 0.66f, 0.74f};
 const Colour kSketchColour{0.10f, 0.25f, 0.75f};
@@ -203,30 +188,28 @@ CapTriangles triangulate(const geo::Polygon& polygon) {
   return cap;
 }
 
-// The heights a piece is sliced at: its ends, and for a sweep every point
-// of its path between them, with more slices where the path turns the
-// profile farther than kSliceTurn between two of its points.
+// The heights a piece is sliced at: its ends, and for a sweep as many
+// evenly spaced heights between them as keep the profile's turn from one
+// slice to the next within kSliceTurn (each slice placed as the volume's
+// sections are).
 std::vector<double> sliceHeights(const Piece& p) {
-  std::vector<double> zs{p.z0};
-  if (p.swept && p.path().size() >= 2) {
-    std::vector<double> inner;
-    for (const Vec3& q : p.path())
-      if (q.z > p.z0 && q.z < p.z1) inner.push_back(q.z);
-    inner.push_back(p.z1);
-    std::sort(inner.begin(), inner.end());
-    // The twist per height, from the whole path.
-    const double rise = std::abs(p.path().back().z - p.path().front().z);
-    const double perHeight = rise > 0 ? std::abs(p.twist) / rise : 0;
-    for (double z : inner) {
-      const double last = zs.back();
-      if (z <= last) continue;
-      const int parts = std::max(1, int(std::ceil((z - last) * perHeight / kSliceTurn)));
-      for (int i = 1; i < parts; ++i) zs.push_back(last + (z - last) * i / parts);
-      zs.push_back(z);
-    }
-  } else {
-    zs.push_back(p.z1);
+  int parts = 1;
+  const std::vector<Vec3>& path = p.path();
+  if (p.swept && path.size() >= 2) {
+    // The profile's own turn over the piece, and the path's travel across
+    // the plane seen from the farthest the profile reaches around it.
+    const double rise = std::abs(path.back().z - path.front().z);
+    const double turn = rise > 0 ? std::abs(p.twist) * (p.z1 - p.z0) / rise : 0;
+    double travel = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+      if (path[i].z >= p.z0 && path[i - 1].z <= p.z1) travel += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    double reach = std::hypot(p.anchor.x, p.anchor.y);
+    for (geo::Vec2 v : p.polygon()) reach = std::max(reach, std::hypot(v.x - p.anchor.x, v.y - p.anchor.y));
+    const double slices = std::max(turn, reach > 0 ? travel / reach : 0) / kSliceTurn;
+    parts = std::clamp(int(std::ceil(slices)), 1, kMaxSlices);
   }
+  std::vector<double> zs;
+  for (int i = 0; i <= parts; ++i) zs.push_back(i == parts ? p.z1 : p.z0 + (p.z1 - p.z0) * i / parts);
   return zs;
 }
 

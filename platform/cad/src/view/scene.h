@@ -3,6 +3,7 @@
 // changes once built, so the GUI thread may draw it while a worker goes on
 // changing the document.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,21 @@ using geo::Vec3;
 struct Box {
   Vec3 min{1e300, 1e300, 1e300}, max{-1e300, -1e300, -1e300};
   bool empty() const { return min.x > max.x; }
-  void add(Vec3 p);
-  void add(const Box& b);
+  void add(Vec3 p) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  }
+  void add(const Box& b) {
+    if (b.empty()) return;
+    add(b.min);
+    add(b.max);
+  }
   Vec3 centre() const { return (min + max) * 0.5; }
-  std::array<Vec3, 8> corners() const;
+  std::array<Vec3, 8> corners() const {
+    std::array<Vec3, 8> c;
+    for (int i = 0; i < 8; ++i) c[i] = {i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z};
+    return c;
+  }
 };
 
 struct Colour {
