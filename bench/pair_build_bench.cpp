@@ -11,13 +11,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cad/standin.h"
+#include "duilib/UIManager.h"
 #include "swCOMFun0.h"
 #include "win32/messagebox.h"
 #include "win32/messages.h"
 #include "win32/process.h"
+#include "win32/process_gui.h"
 #include "win32/strings.h"
 #include "win32/threads.h"
 
@@ -65,7 +68,10 @@ class BuildSession {
     std::filesystem::current_path(folder_, ec);
     win32::SetModuleFileNameForTest(win32::WideFromUtf8((folder_ / "gearapp").string()));
     win32::SetMessageBoxPresenter([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
-    window_ = win32::RegisterMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    window_ = win32::RegisterMessageTarget([this](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+      if (message == WM_BUILD_STAGE) reported_ = lParam;
+      return 0;
+    });
     oldhwnd = window_;
     Test_b = false;
   }
@@ -87,14 +93,16 @@ class BuildSession {
     return object.loadGearParameter(CHANGE_OTHER, p.m, p.z1, p.x1, 20, 1, 0.25, p.b, p.m, p.z2, p.x2, 20, 1, 0.25,
                                     p.b, 0, p.betaDeg, 4e-5) == 0;
   }
-  // One stage on its worker thread; the stage it reported.
+  // One stage on its worker thread; the stage it reported. With `serveGui`
+  // this thread serves the GUI (the CAD program's windows) while it waits.
   LPARAM stage(int kind) {
+    reported_ = 0;
     object.stratThread(kind);
-    win32::WaitForRunningThreads(INFINITE);
-    LPARAM reported = 0;
+    if (serveGui) DuiLib::CPaintManagerUI::MessageLoopUntil([] { return win32::RunningThreadCount() == 0; });
+    else win32::WaitForRunningThreads(INFINITE);
     MSG msg{};
-    while (PeekMessageW(&msg, window_, WM_BUILD_STAGE, WM_BUILD_STAGE, PM_REMOVE)) reported = msg.lParam;
-    return reported;
+    while (PeekMessageW(&msg, window_, WM_BUILD_STAGE, WM_BUILD_STAGE, PM_REMOVE)) DispatchMessageW(&msg);
+    return reported_;
   }
   // The main window's sequence: gear 1, gear 2, the assembly. True when
   // every stage reported what a sound build reports.
@@ -111,15 +119,45 @@ class BuildSession {
   }
 
   swCOMFun0 object;
+  bool serveGui = false;
 
  private:
   std::filesystem::path folder_, working_;
   HWND window_ = nullptr;
+  LPARAM reported_ = 0;
 };
 
-// Runs build once per iteration, each against a freshly started application.
-void timeBuilds(benchmark::State& state, const Pair& pair, const std::function<bool(BuildSession&)>& build) {
+// The process's GUI on the X server of the environment (DISPLAY), so that
+// the CAD program shows its documents while the builds run; not on a
+// screen without one.
+class ScreenSession {
+ public:
+  ScreenSession() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    DuiLib::CPaintManagerUI::SetInstance(nullptr);
+    started_ = true;
+  }
+  ~ScreenSession() {
+    if (started_) DuiLib::CPaintManagerUI::Term();
+  }
+  bool onScreen() const { return started_ && win32::OnScreenGuiSession() != 0; }
+
+ private:
+  bool started_ = false;
+};
+
+// Runs build once per iteration, each against a freshly started application;
+// `shown`: with its windows on the screen.
+void timeBuilds(benchmark::State& state, const Pair& pair, const std::function<bool(BuildSession&)>& build,
+                bool shown = false) {
+  std::optional<ScreenSession> screen;
+  if (shown && !screen.emplace().onScreen()) {
+    state.SkipWithError("needs a screen (DISPLAY), e.g. under xvfb-run");
+    return;
+  }
   BuildSession session;
+  session.serveGui = shown;
   if (!session.load(pair)) {
     state.SkipWithError("the pair's check failed");
     return;
@@ -154,6 +192,18 @@ void BM_LargestSpurGearBuild(benchmark::State& state) {
   timeBuilds(state, kPairs[3], [](BuildSession& s) { return s.buildGear1(); });
 }
 BENCHMARK(BM_LargestSpurGearBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same builds while the CAD program shows them in its windows: what the
+// windows cost the build (this thread serves the GUI meanwhile).
+void BM_SpurPairBuildShown(benchmark::State& state) {
+  timeBuilds(state, kPairs[state.range(0)], [](BuildSession& s) { return s.buildPair(); }, true);
+}
+BENCHMARK(BM_SpurPairBuildShown)->Arg(0)->Arg(2)->ArgName("pair")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LargestSpurGearBuildShown(benchmark::State& state) {
+  timeBuilds(state, kPairs[3], [](BuildSession& s) { return s.buildGear1(); }, true);
+}
+BENCHMARK(BM_LargestSpurGearBuildShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Resident memory after the first and after the tenth pair build in one
 // run of the CAD application, and the growth between them (bytes).

@@ -349,6 +349,19 @@ TEST_F(WindowsOnScreen, WindowsTheUserControlsKeepTheGuiUntilTheUserClosesThem) 
   EXPECT_EQ(count, 1) << "the document stays open until the application stops";
 }
 
+TEST_F(WindowsOnScreen, AStoppedApplicationsWindowsClose) {
+  app->put_UserControl(VARIANT_TRUE);
+  {
+    CComPtr<IModelDoc2> part = newDocument();
+    const std::wstring title = titleOf(part);
+    ASSERT_TRUE(serveUntil([&] { return window(title) != nullptr; }));
+  }
+  app.Release();  // nothing holds the application after it stops
+  cad::StopAllApplications();
+  EXPECT_TRUE(serveUntil([&] { return cad::DocumentWindowTitlesForTest().empty(); }));
+  EXPECT_FALSE(win32::ProcessGuiKept()) << "the toolkit's end is not held up by windows that are gone";
+}
+
 TEST_F(WindowsOnScreen, WithoutUserControlTheWindowsCloseWithTheGui) {
   CComPtr<IModelDoc2> part = newDocument();
   const std::wstring title = titleOf(part);

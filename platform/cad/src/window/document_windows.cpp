@@ -85,7 +85,7 @@ void endSession() {
 bool keepsGui() {
   Windows& w = windows();
   for (auto& [doc, e] : w.entries) {
-    if (!e.window) continue;
+    if (!e.window || e.app.expired()) continue;
     auto it = w.apps.find(e.app);
     if (it != w.apps.end() && it->second.userControl) return true;
   }
@@ -211,10 +211,27 @@ void closeWindowsNotShown(const AppPtr& app, const AppView& read) {
   }
 }
 
+// The windows of applications that have gone altogether.
+void closeWindowsOfGoneApplications() {
+  Windows& w = windows();
+  for (auto it = w.entries.begin(); it != w.entries.end();) {
+    if (!it->second.app.expired()) {
+      ++it;
+      continue;
+    }
+    delete it->second.window.data();
+    it = w.entries.erase(it);
+  }
+  std::erase_if(w.apps, [](const auto& a) { return a.first.expired(); });
+}
+
 void update(const AppRef& weak, std::uint64_t session) {
   if (session != win32::OnScreenGuiSession() || !join()) return;
   AppPtr app = weak.lock();
-  if (!app) return;
+  if (!app) {  // stopped, and no one holds it any more
+    closeWindowsOfGoneApplications();
+    return;
+  }
   Windows& w = windows();
   AppWindows& a = w.apps[weak];
   if (a.retrying) return;  // a timer runs it
