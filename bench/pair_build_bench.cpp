@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "cad/standin.h"
@@ -129,7 +128,7 @@ class BuildSession {
 
 // The process's GUI on the X server of the environment (DISPLAY), so that
 // the CAD program shows its documents while the builds run; not on a
-// screen without one.
+// screen without one. Started once, for every benchmark that shows.
 class ScreenSession {
  public:
   ScreenSession() {
@@ -142,6 +141,10 @@ class ScreenSession {
     if (started_) DuiLib::CPaintManagerUI::Term();
   }
   bool onScreen() const { return started_ && win32::OnScreenGuiSession() != 0; }
+  static ScreenSession& Get() {
+    static ScreenSession session;
+    return session;
+  }
 
  private:
   bool started_ = false;
@@ -151,8 +154,7 @@ class ScreenSession {
 // `shown`: with its windows on the screen.
 void timeBuilds(benchmark::State& state, const Pair& pair, const std::function<bool(BuildSession&)>& build,
                 bool shown = false) {
-  std::optional<ScreenSession> screen;
-  if (shown && !screen.emplace().onScreen()) {
+  if (shown && !ScreenSession::Get().onScreen()) {
     state.SkipWithError("needs a screen (DISPLAY), e.g. under xvfb-run");
     return;
   }

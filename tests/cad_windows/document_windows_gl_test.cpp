@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
@@ -110,6 +111,7 @@ class WindowsOnScreen : public CadSession {
     CComBSTR name(title);
     app->CloseDoc(name);
     ASSERT_TRUE(serveUntil([&] { return window(title.m_str) == nullptr; }));
+    ASSERT_TRUE(serveUntil([] { return !cad::DocumentWindowScenesBuildingForTest(); }));
   }
 
   static QOpenGLWidget* window(const std::wstring& title) {
@@ -214,7 +216,10 @@ TEST_F(WindowsOnScreen, FrameStateMaximisesAndRestoresTheWindow) {
   CComPtr<IModelView> view;
   part->get_ActiveView(&view);
   view->put_FrameState(swWindowMaximized);
-  ASSERT_TRUE(serveUntil([&] { return window(title) && window(title)->isMaximized(); }));
+  ASSERT_TRUE(serveUntil([&] {
+    return window(title) && window(title)->isMaximized() && window(title)->windowHandle()->isExposed();
+  }));
+  settle();  // the window system has told the window its state
   view->put_FrameState(swWindowNormal);
   ASSERT_TRUE(serveUntil([&] { return window(title) && !window(title)->isMaximized(); }));
 

@@ -85,18 +85,6 @@ TEST_F(WindowUpdates, ARunOfCallsHandsOverOneUpdate) {
   EXPECT_EQ(handedOver(), 1u) << "the waiting update shows them all";
 }
 
-TEST_F(WindowUpdates, OnceTheUpdateHasRunTheNextCallHandsOverAnother) {
-  startGui(true);
-  app->put_Visible(VARIANT_TRUE);  // no document: the update opens no window
-  ASSERT_EQ(handedOver(), 1u);
-  win32::GuiTask first = std::move(tasks.front());
-  first();
-  LONG count = 0;
-  app->GetDocumentCount(&count);
-  app->GetDocumentCount(&count);
-  EXPECT_EQ(handedOver(), 2u);
-}
-
 TEST_F(WindowUpdates, AnUpdateOfAnEndedGuiDoesNotHoldUpTheNextOne) {
   startGui(true);
   app->put_Visible(VARIANT_TRUE);

@@ -40,7 +40,8 @@ void stopLocked(int version) {
     std::lock_guard<std::recursive_mutex> lock(r.state->mutex);
     r.state->running = false;
     r.state->documents.clear();
-    window::NoteCall(r.state);  // its windows close
+    // Its windows close.
+    if (const std::uint64_t session = win32::OnScreenGuiSession()) window::HandOver(r.state, session, true);
   }
   win32::UnregisterProgID(progIdOf(version));
   win32::UnregisterHostedProcess(r.processId);
@@ -71,7 +72,9 @@ class SldWorksObject : public detail::ComObject<ISldWorks> {
     CAD_ENTER();
     const bool wasVisible = app_->visible;
     app_->visible = v != VARIANT_FALSE;
-    if (!wasVisible) window::NoteCall(app_);  // its documents get windows
+    // Hidden, its windows close (shown, the call's end shows them).
+    const std::uint64_t session = win32::OnScreenGuiSession();
+    if (wasVisible && !app_->visible && session) window::HandOver(app_, session, true);
     return S_OK;
   }
   HRESULT get_UserControl(VARIANT_BOOL* v) override {

@@ -28,26 +28,53 @@ struct AppState {
   std::map<LONG, std::wstring> strings;
   std::vector<std::shared_ptr<Document>> documents;
   int partCounter = 0, assemblyCounter = 0;
-  // The GUI session for which an update of the windows waits to run (0:
-  // none), so that a fast run of calls hands over only one.
+  // The windows' share (window/document_windows.cpp): the GUI session a
+  // snapshot of the documents is on its way to (0: none), the steady-clock
+  // time (ns) before which no other is taken, and whether the user's changes
+  // to the views wait to be stored in the documents.
   std::atomic<std::uint64_t> windowUpdateSession{0};
+  std::atomic<std::int64_t> nextWindowUpdate{0};
+  std::atomic<bool> viewChangesWaiting{false};
 };
 using AppPtr = std::shared_ptr<AppState>;
 using DocPtr = std::shared_ptr<Document>;
 
 namespace window {
-// Hands one update of the application's windows to the GUI thread.
-void PostUpdate(const std::shared_ptr<AppState>& app, std::uint64_t session);
+// Stores what the user did to the views in the documents.
+void StoreViewChanges(AppState& app);
+// Takes a snapshot of what the documents show and hands it to the GUI
+// thread; `now`: whatever else is on its way.
+void HandOver(const std::shared_ptr<AppState>& app, std::uint64_t session, bool now = false);
+std::int64_t SteadyNanoseconds();
 
-// Called at the start of every call into the application, with its lock
-// held: a visible application shows its documents in windows where there is
-// a screen (see document_windows.cpp). Without one this is all it costs.
-inline void NoteCall(const std::shared_ptr<AppState>& app) {
+// At the end of every call into the application, its lock held: a visible
+// application shows its documents in windows where there is a screen, each
+// at most so often (see document_windows.cpp). Without a screen this is all
+// it costs.
+inline void AfterCall(const std::shared_ptr<AppState>& app) {
+  if (app->viewChangesWaiting.load(std::memory_order_acquire)) StoreViewChanges(*app);
   if (!app->visible) return;
   const std::uint64_t session = win32::OnScreenGuiSession();
   if (session == 0 || app->windowUpdateSession.load(std::memory_order_relaxed) == session) return;
-  PostUpdate(app, session);
+  if (SteadyNanoseconds() < app->nextWindowUpdate.load(std::memory_order_relaxed)) return;
+  HandOver(app, session);
 }
+
+// Runs AfterCall when the call ends with the lock still held.
+class CallEnd {
+ public:
+  CallEnd(const std::shared_ptr<AppState>& app, const std::unique_lock<std::recursive_mutex>& lock)
+      : app_(app), lock_(lock) {}
+  ~CallEnd() {
+    if (lock_.owns_lock()) AfterCall(app_);
+  }
+  CallEnd(const CallEnd&) = delete;
+  CallEnd& operator=(const CallEnd&) = delete;
+
+ private:
+  const std::shared_ptr<AppState>& app_;
+  const std::unique_lock<std::recursive_mutex>& lock_;
+};
 }  // namespace window
 
 namespace detail {
@@ -100,7 +127,7 @@ class ComObject : public First, public Rest... {
 #define CAD_ENTER()                                 \
   std::unique_lock<std::recursive_mutex> lock_(app_->mutex); \
   app_->changes.fetch_add(1, std::memory_order_relaxed);     \
-  window::NoteCall(app_);                                    \
+  window::CallEnd callEnd_(app_, lock_);                     \
   if (!app_->running) return RPC_E_DISCONNECTED
 
 #define CAD_OUT(p)             \

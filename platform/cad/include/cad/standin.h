@@ -70,4 +70,7 @@ CAD_API void RefuseFeaturesForTest(const std::string& typeName, int count);
 // Windows are made only while an application is visible and the process's
 // GUI is on a screen (win32/process_gui.h).
 CAD_API std::vector<std::wstring> DocumentWindowTitlesForTest();
+// Test hook (GUI thread): whether a window's scene is still being built or
+// waits to be shown.
+CAD_API bool DocumentWindowScenesBuildingForTest();
 }  // namespace cad

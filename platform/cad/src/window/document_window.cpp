@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "cad/swconst.h"
 #include "view/scene_renderer.h"
@@ -12,7 +14,43 @@ namespace cad::window {
 namespace {
 // One notch of the wheel magnifies by this much.
 constexpr double kZoomPerNotch = 1.2;
+// A new scene waits until this many times the last frame's cost has passed
+// since that frame.
+constexpr int kFramePacing = 4;
+
+bool same(const view::Vec3& a, const view::Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Whether two scenes draw the same: a new scene of a document that a call
+// did not change holds the same meshes, placed alike, and the same lines.
+bool sameDrawing(const view::Scene& a, const view::Scene& b) {
+  if (a.solids.size() != b.solids.size() || a.lines.size() != b.lines.size()) return false;
+  if (!same(a.bounds.min, b.bounds.min) || !same(a.bounds.max, b.bounds.max)) return false;
+  for (size_t i = 0; i < a.solids.size(); ++i) {
+    const view::Solid &s = a.solids[i], &t = b.solids[i];
+    if (s.mesh != t.mesh || s.placements.size() != t.placements.size()) return false;
+    if (s.colour.r != t.colour.r || s.colour.g != t.colour.g || s.colour.b != t.colour.b) return false;
+    for (size_t k = 0; k < s.placements.size(); ++k) {
+      const view::Transform &p = s.placements[k], &q = t.placements[k];
+      if (!std::equal(std::begin(p.R), std::end(p.R), std::begin(q.R)) || !same(p.t, q.t)) return false;
+    }
+  }
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    const view::Lines &l = a.lines[i], &m = b.lines[i];
+    if (l.strips.size() != m.strips.size()) return false;
+    if (l.colour.r != m.colour.r || l.colour.g != m.colour.g || l.colour.b != m.colour.b) return false;
+    for (size_t k = 0; k < l.strips.size(); ++k)
+      if (!std::equal(l.strips[k].begin(), l.strips[k].end(), m.strips[k].begin(), m.strips[k].end(), same))
+        return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool SameView(const view::Camera& a, const view::Camera& b) {
+  return a.ViewMatrix() == b.ViewMatrix() && a.halfHeight() == b.halfHeight() && a.width() == b.width() &&
+         a.height() == b.height() && a.followsModel() == b.followsModel();
+}
 
 DocumentWindow::DocumentWindow(Hooks hooks) : hooks_(std::move(hooks)) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -20,6 +58,8 @@ DocumentWindow::DocumentWindow(Hooks hooks) : hooks_(std::move(hooks)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setMinimumSize(160, 120);
   resize(800, 600);
+  pacer_.setSingleShot(true);
+  connect(&pacer_, &QTimer::timeout, this, [this] { showPendingScene(); });
 }
 
 DocumentWindow::~DocumentWindow() {
@@ -31,16 +71,31 @@ DocumentWindow::~DocumentWindow() {
   }
 }
 
+// Most calls of a build change nothing that is drawn; the window is drawn
+// again only when what it shows changed.
 void DocumentWindow::ShowScene(std::shared_ptr<const view::Scene> scene) {
-  scene_ = std::move(scene);
+  if (!pendingScene_ && scene_ && scene && sameDrawing(*scene_, *scene)) return;
+  pendingScene_ = std::move(scene);
+  const auto wait = lastPaintEnd_ + kFramePacing * lastPaintCost_ - std::chrono::steady_clock::now();
+  if (wait <= std::chrono::steady_clock::duration::zero()) showPendingScene();
+  else if (!pacer_.isActive()) pacer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+}
+
+void DocumentWindow::showPendingScene() {
+  pacer_.stop();
+  if (!pendingScene_) return;
+  scene_ = std::move(pendingScene_);
+  pendingScene_.reset();
   if (scene_) camera_.ModelChanged(scene_->bounds);
   update();
 }
 
 void DocumentWindow::UseCamera(const view::Camera& camera) {
-  camera_ = camera;
-  camera_.SetViewport(width(), height());
-  if (scene_) camera_.ModelChanged(scene_->bounds);
+  view::Camera next = camera;
+  next.SetViewport(width(), height());
+  if (scene_) next.ModelChanged(scene_->bounds);
+  if (SameView(next, camera_)) return;
+  camera_ = next;
   update();
 }
 
@@ -72,7 +127,12 @@ void DocumentWindow::paintGL() {
   const double ratio = devicePixelRatioF();
   const int w = static_cast<int>(std::lround(width() * ratio)), h = static_cast<int>(std::lround(height() * ratio));
   if (rendererReady_ && scene_) {
+    const auto start = std::chrono::steady_clock::now();
     renderer_->paint(*scene_, camera_, w, h);
+    // What the frame cost, finished (a software renderer works after the calls).
+    if (QOpenGLContext* context = QOpenGLContext::currentContext()) context->functions()->glFinish();
+    lastPaintEnd_ = std::chrono::steady_clock::now();
+    lastPaintCost_ = lastPaintEnd_ - start;
     return;
   }
   QOpenGLContext* context = QOpenGLContext::currentContext();

@@ -5,6 +5,8 @@
 #pragma once
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,9 @@ class SceneRenderer;
 }
 
 namespace cad::window {
+
+// Whether two cameras show the same: direction, place, zoom and viewport.
+bool SameView(const view::Camera& a, const view::Camera& b);
 
 class DocumentWindow : public QOpenGLWidget {
  public:
@@ -31,8 +36,13 @@ class DocumentWindow : public QOpenGLWidget {
   explicit DocumentWindow(Hooks hooks);
   ~DocumentWindow() override;
 
-  // A new snapshot of the model; drawn at the next paint.
+  // A new snapshot of the model, drawn at the next paint. While the model
+  // changes fast (a build), new scenes are shown at most so often that
+  // drawing them takes a fifth of the GUI's time: a large gear drawn by a
+  // software renderer takes a while, and the GUI serves the build too.
   void ShowScene(std::shared_ptr<const view::Scene> scene);
+  // A scene waits to be shown.
+  bool scenePending() const { return pendingScene_ != nullptr; }
   // The document's camera, as its view calls left it.
   void UseCamera(const view::Camera& camera);
   // swWindowNormal, swWindowMaximized or swWindowMinimized.
@@ -55,11 +65,15 @@ class DocumentWindow : public QOpenGLWidget {
 
  private:
   void cameraChanged();
+  void showPendingScene();
 
   Hooks hooks_;
   std::unique_ptr<view::SceneRenderer> renderer_;
   bool rendererReady_ = false;
-  std::shared_ptr<const view::Scene> scene_;
+  std::shared_ptr<const view::Scene> scene_, pendingScene_;
+  QTimer pacer_;
+  std::chrono::steady_clock::duration lastPaintCost_{};
+  std::chrono::steady_clock::time_point lastPaintEnd_{};
   view::Camera camera_;
   QPoint lastPointer_;
   LONG appliedFrameState_ = -1;
