@@ -3,6 +3,7 @@
 // object of that class and a process "SLDWORKS.exe" while it runs.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 #include "cad/sldworks.h"
@@ -56,6 +57,23 @@ struct SceneForTest {
   std::array<double, 3> min{}, max{};
 };
 CAD_API SceneForTest SceneOfDocumentForTest(IModelDoc2* document);
+
+// Benchmark hooks: a scene of the document built afresh (no meshes reused),
+// giving its triangle count; and an offscreen view of it that draws frames
+// (on the GUI application's thread; the camera turned by `orbitPixels`
+// before each frame), the first one uploading the meshes.
+CAD_API std::size_t BuildSceneForBenchmark(IModelDoc2* document);
+class CAD_API OffscreenFramesForBenchmark {
+ public:
+  OffscreenFramesForBenchmark(IModelDoc2* document, int width, int height);
+  ~OffscreenFramesForBenchmark();
+  bool ready() const;
+  bool drawFrame(double orbitPixels);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).

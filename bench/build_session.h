@@ -1,0 +1,93 @@
+// The program's side of a build for the benchmarks: a pair as the form
+// gives it and a session that builds through the library's stages.
+#pragma once
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cad/standin.h"
+#include "swCOMFun0.h"
+#include "win32/messagebox.h"
+#include "win32/messages.h"
+#include "win32/process.h"
+#include "win32/strings.h"
+#include "win32/threads.h"
+
+namespace bench_build {
+using namespace OVLib;
+
+struct Pair {
+  double m, z1, z2, x1, x2, b, betaDeg;
+};
+
+// The program's side of a build: COM, a window that takes the stage
+// messages, the executable's folder (where the parts are saved) and the
+// working folder (where the assembly is saved) moved to a fresh temporary
+// folder, and message boxes answered at once.
+class BuildSession {
+ public:
+  BuildSession() {
+    win32::SetSleepScaleForTest(0);
+    CoInitialize(nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvask-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) folder_ = pattern;
+    std::error_code ec;
+    working_ = std::filesystem::current_path(ec);
+    std::filesystem::current_path(folder_, ec);
+    win32::SetModuleFileNameForTest(win32::WideFromUtf8((folder_ / "gearapp").string()));
+    win32::SetMessageBoxPresenter([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
+    window_ = win32::RegisterMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    oldhwnd = window_;
+    Test_b = false;
+  }
+  ~BuildSession() {
+    cad::StopAllApplications();
+    oldhwnd = nullptr;
+    win32::UnregisterMessageTarget(window_);
+    win32::SetMessageBoxPresenter({});
+    win32::SetModuleFileNameForTest(L"");
+    std::error_code ec;
+    std::filesystem::current_path(working_, ec);
+    std::filesystem::remove_all(folder_, ec);
+    CoUninitialize();
+    win32::SetSleepScaleForTest(1);
+  }
+
+  // Loads the pair as the form does; false when its check fails.
+  bool load(const Pair& p) {
+    return object.loadGearParameter(CHANGE_OTHER, p.m, p.z1, p.x1, 20, 1, 0.25, p.b, p.m, p.z2, p.x2, 20, 1, 0.25,
+                                    p.b, 0, p.betaDeg, 4e-5) == 0;
+  }
+  // One stage on its worker thread; the stage it reported.
+  LPARAM stage(int kind) {
+    object.stratThread(kind);
+    win32::WaitForRunningThreads(INFINITE);
+    LPARAM reported = 0;
+    MSG msg{};
+    while (PeekMessageW(&msg, window_, WM_BUILD_STAGE, WM_BUILD_STAGE, PM_REMOVE)) reported = msg.lParam;
+    return reported;
+  }
+  // The main window's sequence: gear 1, gear 2, the assembly. True when
+  // every stage reported what a sound build reports.
+  bool buildPair() {
+    object.gearParameter = object.gear1Parameter;
+    if (stage(1) != BUILD_STAGE_GEAR1_DONE) return false;
+    object.gearParameter = object.gear2Parameter;
+    if (stage(1) != BUILD_STAGE_GEAR2_DONE) return false;
+    return stage(3) == BUILD_STAGE_END;
+  }
+  bool buildGear1() {
+    object.gearParameter = object.gear1Parameter;
+    return stage(1) == BUILD_STAGE_GEAR1_DONE;
+  }
+
+  swCOMFun0 object;
+
+ private:
+  std::filesystem::path folder_, working_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace bench_build
