@@ -479,6 +479,7 @@ SceneForTest SceneOfDocumentForTest(IModelDoc2* document) {
           tri[3 * k + 2] = v.z;
         }
         out.triangles.push_back(tri);
+        out.colours.push_back({s.colour.r, s.colour.g, s.colour.b});
       }
   }
   out.meshes = scene->solids.size();

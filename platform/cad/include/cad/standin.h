@@ -47,11 +47,13 @@ struct SolidSection {
 CAD_API std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* part, double z);
 
 // Test hook: what the document's windows and images draw: every triangle
-// of its solids in place (three corners each, model coordinates), the
+// of its solids in place (three corners each, model coordinates) with its
+// colour, the
 // meshes they come from (a seed's copies share one), its lines and the box
 // around all of it.
 struct SceneForTest {
   std::vector<std::array<double, 9>> triangles;
+  std::vector<std::array<float, 3>> colours;  // of each triangle
   std::size_t meshes = 0;
   std::vector<std::vector<std::array<double, 3>>> lines;
   std::array<double, 3> min{}, max{};
