@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Gears, GearScene,
 
 // Without a GUI application (or a display) there is nothing to draw with:
 // SaveBMP says so and writes nothing.
-TEST_F(StoppedBuild, SaveBmpWithoutAGuiApplicationGivesFalse) {
+class NoGuiApplication : public BuiltPart {};
+
+TEST_F(NoGuiApplication, SaveBmpGivesFalse) {
   CComPtr<IModelDoc2> doc = build({2, 20, 0, 20});
   ASSERT_TRUE(doc);
   const std::string path = folder.narrow("none.png");
