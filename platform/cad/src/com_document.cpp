@@ -1,5 +1,7 @@
 // The document object (IModelDoc2 with its part or assembly interface), its
 // extension, view and selection manager.
+#include <QImage>
+#include <QString>
 #include <fstream>
 
 #include "cad/standin.h"
@@ -8,8 +10,6 @@
 #include "view/image_render.h"
 #include "view/offscreen_view.h"
 #include "view/scene.h"
-#include <QImage>
-#include <QString>
 
 namespace cad {
 namespace {
