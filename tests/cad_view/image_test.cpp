@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -302,6 +304,25 @@ TEST_F(ImageFile, DrawingChangesNeitherTheModelNorTheSavedFile) {
   EXPECT_EQ(ok, VARIANT_TRUE);
   EXPECT_EQ(cad::DocumentJson(doc), model);
   EXPECT_EQ(bytes(file), before);
+}
+
+// A call from a worker thread is drawn on the GUI thread, which goes on
+// handling its events meanwhile.
+TEST_F(ImageFile, ACallFromAWorkerIsDrawnOnTheGuiThread) {
+  REQUIRE_GL();
+  CComPtr<IModelDoc2> doc = build({2, 20, 0, 20});
+  ASSERT_TRUE(doc);
+  const std::string path = folder.narrow("worker.png");
+  std::atomic<bool> done{false};
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  std::thread worker([&] {
+    doc->SaveBMP(CComBSTR(win32::WideFromUtf8(path).c_str()), 320, 240, &ok);
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(320, 240));
 }
 
 TEST_F(ImageFile, BadSizesAndPathsAreRefused) {
