@@ -1,14 +1,15 @@
 // The document object (IModelDoc2 with its part or assembly interface), its
 // extension, view and selection manager.
+#include <QImage>
+#include <QString>
 #include <fstream>
 
 #include "cad/standin.h"
 #include "com_base.h"
 #include "persistence.h"
 #include "view/image_render.h"
+#include "view/offscreen_view.h"
 #include "view/scene.h"
-#include <QImage>
-#include <QString>
 
 namespace cad {
 namespace {
@@ -424,6 +425,42 @@ std::string DocumentJson(IModelDoc2* document) {
   return o->doc_->toJson().dump(1);
 }
 
+std::size_t BuildSceneForBenchmark(IModelDoc2* document) {
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return 0;
+  return view::BuildScene(o->app()->mutex, *o->doc_)->triangleCount();
+}
+
+struct OffscreenFramesForBenchmark::Parts {
+  std::shared_ptr<const view::Scene> scene;
+  view::Camera camera;
+  std::unique_ptr<view::OffscreenView> view;
+  int width = 0, height = 0;
+};
+
+OffscreenFramesForBenchmark::OffscreenFramesForBenchmark(IModelDoc2* document, int width, int height)
+    : parts_(std::make_unique<Parts>()) {
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(o->app()->mutex);
+    parts_->camera = o->doc_->camera;
+  }
+  parts_->scene = view::BuildScene(o->app()->mutex, *o->doc_);
+  parts_->width = width;
+  parts_->height = height;
+  parts_->camera.SetViewport(width, height);
+  parts_->camera.ModelChanged(parts_->scene->bounds);
+  parts_->view = std::make_unique<view::OffscreenView>();
+}
+OffscreenFramesForBenchmark::~OffscreenFramesForBenchmark() = default;
+bool OffscreenFramesForBenchmark::ready() const { return parts_->view && parts_->view->ready(); }
+bool OffscreenFramesForBenchmark::drawFrame(double orbitPixels) {
+  if (!ready()) return false;
+  if (orbitPixels != 0) parts_->camera.Orbit(orbitPixels, 0);
+  return parts_->view->draw(*parts_->scene, parts_->camera, parts_->width, parts_->height);
+}
+
 SceneForTest SceneOfDocumentForTest(IModelDoc2* document) {
   SceneForTest out;
   auto* o = dynamic_cast<ModelDocObject*>(document);
@@ -442,6 +479,7 @@ SceneForTest SceneOfDocumentForTest(IModelDoc2* document) {
           tri[3 * k + 2] = v.z;
         }
         out.triangles.push_back(tri);
+        out.colours.push_back({s.colour.r, s.colour.g, s.colour.b});
       }
   }
   out.meshes = scene->solids.size();

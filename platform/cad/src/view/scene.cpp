@@ -2,6 +2,10 @@
 
 #include <GL/glu.h>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -64,6 +68,11 @@ constexpr double kArcStep = kPi / 180;
 // A twisted sweep is stacked from slices that turn at most this much apart.
 constexpr double kSliceTurn = kPi / 180;
 constexpr int kMaxSlices = 360;
+// Outlines are drawn with the points that keep them within this share of
+// their size (well under a pixel at any zoom a window is used at): a large
+// tooth's flattened flanks hold tens of thousands of points, a few hundred
+// draw it alike.
+constexpr double kDrawnTolerance = 2e-5;
 
 const Colour kPartColour{0.62f, 0.66f, 0.74f};
 const Colour kSketchColour{0.10f, 0.25f, 0.75f};
@@ -220,11 +229,30 @@ void addTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
   }
 }
 
+// The outline with the points Douglas-Peucker keeps within kDrawnTolerance.
+geo::Polygon drawnOutline(const geo::Polygon& outline) {
+  namespace bg = boost::geometry;
+  using Point = bg::model::d2::point_xy<double>;
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (geo::Vec2 v : outline) x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+  bg::model::linestring<Point> line, kept;
+  line.reserve(outline.size() + 1);
+  for (geo::Vec2 v : outline) line.push_back({v.x, v.y});
+  if (line.empty()) return outline;
+  line.push_back(line.front());  // closed, so the first point stays where it is
+  bg::simplify(line, kept, kDrawnTolerance * std::hypot(x1 - x0, y1 - y0));
+  if (kept.size() < 4) return outline;
+  geo::Polygon out;
+  out.reserve(kept.size() - 1);
+  for (size_t i = 0; i + 1 < kept.size(); ++i) out.push_back({kept[i].x(), kept[i].y()});
+  return out;
+}
+
 std::shared_ptr<Mesh> meshOf(const Piece& original) {
   Piece p = original;
   p.patternAngle = 0;  // copies are the seed's mesh turned into place
   auto mesh = std::make_shared<Mesh>();
-  const geo::Polygon& outline = p.polygon();
+  const geo::Polygon outline = drawnOutline(p.polygon());
   const size_t n = outline.size();
   if (n < 3 || !(p.z1 > p.z0)) return mesh;
   const std::vector<double> zs = sliceHeights(p);

@@ -109,6 +109,10 @@ std::shared_ptr<const Scene> BuildScene(std::recursive_mutex& lock, const Docume
 // AppState::changes (com_base.h), read without the lock. A window whose
 // count differs from the one its scene was built at builds a new scene,
 // passing the old one as `previous`; reads that changed nothing cost a copy.
+// With the new scene it tells the document's camera, under the lock:
+// doc.camera.ModelChanged(scene->bounds) (a following camera refits), then
+// copies the camera to draw with. Mouse moves go to doc.camera (under the
+// lock) too, so that SaveBMP shows what the window shows.
 
 }  // namespace view
 }  // namespace cad

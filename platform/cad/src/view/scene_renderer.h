@@ -26,8 +26,9 @@ class SceneRenderer : protected QOpenGLFunctions {
 
   // Compiles the shaders in the current context; false when it cannot.
   bool initialize();
-  // Clears the viewport of width x height pixels and draws the scene as the
-  // camera sees it (at that aspect, whatever the camera's viewport).
+  // Clears the viewport of width x height device pixels and draws the scene
+  // as the camera sees it (at that aspect, whatever the camera's viewport;
+  // a fitted camera refits to it).
   // Meshes are uploaded once and kept while a drawn scene still holds them.
   void paint(const Scene& scene, const Camera& camera, int width, int height);
 
