@@ -22,6 +22,9 @@ class Pump;
 struct HookState {
   std::mutex mutex;
   Pump* pump = nullptr;
+  // Tasks handed to the UI thread run on an object of their own: the pump
+  // takes any event that arrives while a wake is pending for its wake.
+  QObject* tasks = nullptr;
   std::atomic<bool> pending{false};
 };
 
@@ -67,8 +70,8 @@ class Pump : public QObject {
 
   static bool Post(HookState& state, std::function<void()> task) {
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (!state.pump) return false;
-    return QMetaObject::invokeMethod(state.pump, std::move(task), Qt::QueuedConnection);
+    if (!state.tasks) return false;
+    return QMetaObject::invokeMethod(state.tasks, std::move(task), Qt::QueuedConnection);
   }
 
   static void Wake(HookState& state) {
@@ -88,6 +91,7 @@ void StartMessagePump() {
   if (hookState) return;
   hookState = std::make_shared<HookState>();
   hookState->pump = new Pump(hookState);
+  hookState->tasks = new QObject;
   std::shared_ptr<HookState> state = hookState;
   win32::SetMessageWakeHook([state] { Pump::Wake(*state); });
   Pump::Wake(*state);  // messages that were posted before
@@ -97,12 +101,16 @@ void StopMessagePump() {
   if (!hookState) return;
   win32::SetMessageWakeHook({});
   Pump* pump;
+  QObject* tasks;
   {
     std::lock_guard<std::mutex> lock(hookState->mutex);
     pump = hookState->pump;
     hookState->pump = nullptr;
+    tasks = hookState->tasks;
+    hookState->tasks = nullptr;
   }
   delete pump;
+  delete tasks;
   hookState.reset();
 }
 
