@@ -22,13 +22,15 @@
 // stands for a program of its own, which would go on running.
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "cad/standin.h"
@@ -101,7 +103,7 @@ struct Entry {
   std::uint64_t builtAt = 0;  // the call count of the snapshot its scene was built from
   std::shared_ptr<const view::Scene> scene;
   std::optional<view::Camera> documentCamera;  // as the last snapshot had it
-  // Scenes are built on a pool thread, one at a time per window; the
+  // Scenes are built on a thread of their own, one at a time per window; the
   // newest source that came meanwhile waits.
   bool building = false;
   std::shared_ptr<const view::SceneSource> waiting;
@@ -132,7 +134,58 @@ Windows& windows() {
   return w;
 }
 
+// One thread of its own triangulates the windows' scenes, the jobs handed
+// over under its lock.
+class SceneBuilder {
+ public:
+  void Add(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+  }
+  // Lets the job at work finish and drops the others.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+    jobs_.clear();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+SceneBuilder& sceneBuilder() {
+  static SceneBuilder* b = new SceneBuilder;  // a process that never ends its GUI leaves it waiting
+  return *b;
+}
+
 void endSession() {
+  sceneBuilder().Stop();
   Windows& w = windows();
   std::vector<QPointer<DocumentWindow>> open;
   for (auto& [doc, e] : w.entries) open.push_back(e.window);
@@ -253,7 +306,7 @@ void buildScene(const DocRef& doc, std::uint64_t session, std::shared_ptr<const 
   Entry& e = windows().entries[doc];
   e.building = true;
   std::shared_ptr<const view::Scene> previous = e.scene;
-  QThreadPool::globalInstance()->start([doc, session, source, changes, previous] {
+  sceneBuilder().Add([doc, session, source, changes, previous] {
     std::shared_ptr<const view::Scene> scene = view::BuildScene(*source, previous.get());
     win32::PostToProcessGui([doc, session, changes, scene] {
       if (session != win32::OnScreenGuiSession()) return;
