@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "build_session.h"
 #include "cad/standin.h"
 #include "swCOMFun0.h"
 #include "win32/messagebox.h"
@@ -25,10 +26,9 @@ using namespace OVLib;
 
 namespace {
 constexpr int kCadVersion = 20;
+using bench_build::BuildSession;
+using bench_build::Pair;
 
-struct Pair {
-  double m, z1, z2, x1, x2, b, betaDeg;
-};
 // 0: the form's default pair; 1: it helical at 15 degrees; 2: it at m = 50;
 // 3: the form's largest gears (m 50, z 300, b 1000).
 const Pair kPairs[] = {{2.1, 31, 53, 0.2, -0.2, 10, 0},
@@ -68,77 +68,16 @@ double peakResidentBytes() {
   return kib * 1024;
 }
 
-// The program's side of a build: COM, a window that takes the stage
-// messages, the executable's folder (where the parts are saved) and the
-// working folder (where the assembly is saved) moved to a fresh temporary
-// folder, and message boxes answered at once.
-class BuildSession {
- public:
-  BuildSession() {
-    win32::SetSleepScaleForTest(0);
-    CoInitialize(nullptr);
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvask-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder_ = pattern;
-    std::error_code ec;
-    working_ = std::filesystem::current_path(ec);
-    std::filesystem::current_path(folder_, ec);
-    win32::SetModuleFileNameForTest(win32::WideFromUtf8((folder_ / "gearapp").string()));
-    win32::SetMessageBoxPresenter([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
-    window_ = win32::RegisterMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
-    oldhwnd = window_;
-    Test_b = false;
-  }
-  ~BuildSession() {
-    cad::StopAllApplications();
-    oldhwnd = nullptr;
-    win32::UnregisterMessageTarget(window_);
-    win32::SetMessageBoxPresenter({});
-    win32::SetModuleFileNameForTest(L"");
-    std::error_code ec;
-    std::filesystem::current_path(working_, ec);
-    std::filesystem::remove_all(folder_, ec);
-    CoUninitialize();
-    win32::SetSleepScaleForTest(1);
-  }
-
-  // Loads the pair as the form does; false when its check fails.
-  bool load(const Pair& p) {
-    return object.loadGearParameter(CHANGE_OTHER, p.m, p.z1, p.x1, 20, 1, 0.25, p.b, p.m, p.z2, p.x2, 20, 1, 0.25,
-                                    p.b, 0, p.betaDeg, 4e-5) == 0;
-  }
-  // One stage on its worker thread; the stage it reported.
-  LPARAM stage(int kind) {
-    object.stratThread(kind);
-    win32::WaitForRunningThreads(INFINITE);
-    LPARAM reported = 0;
-    MSG msg{};
-    while (PeekMessageW(&msg, window_, WM_BUILD_STAGE, WM_BUILD_STAGE, PM_REMOVE)) reported = msg.lParam;
-    return reported;
-  }
-  // The main window's sequence: gear 1, gear 2, the assembly. True when
-  // every stage reported what a sound build reports.
-  bool buildPair() {
-    object.gearParameter = object.gear1Parameter;
-    if (stage(1) != BUILD_STAGE_GEAR1_DONE) return false;
-    object.gearParameter = object.gear2Parameter;
-    if (stage(1) != BUILD_STAGE_GEAR2_DONE) return false;
-    return stage(3) == BUILD_STAGE_END;
-  }
-  bool buildGear1() {
-    object.gearParameter = object.gear1Parameter;
-    return stage(1) == BUILD_STAGE_GEAR1_DONE;
-  }
-
-  swCOMFun0 object;
-
- private:
-  std::filesystem::path folder_, working_;
-  HWND window_ = nullptr;
-};
-
 // Runs build once per iteration, each against a freshly started application.
-void timeBuilds(benchmark::State& state, const Pair& pair, const std::function<bool(BuildSession&)>& build) {
+// `shown`: with the CAD program's windows on the screen.
+void timeBuilds(benchmark::State& state, const Pair& pair, const std::function<bool(BuildSession&)>& build,
+                bool shown = false) {
+  if (shown && !bench_build::ScreenSession::Get().onScreen()) {
+    state.SkipWithError("needs a screen (DISPLAY), e.g. under xvfb-run");
+    return;
+  }
   BuildSession session;
+  session.serveGui = shown;
   if (!session.load(pair)) {
     state.SkipWithError("the pair's check failed");
     return;
@@ -173,6 +112,18 @@ void BM_LargestSpurGearBuild(benchmark::State& state) {
   timeBuilds(state, kPairs[3], [](BuildSession& s) { return s.buildGear1(); });
 }
 BENCHMARK(BM_LargestSpurGearBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same builds while the CAD program shows them in its windows: what the
+// windows cost the build (this thread serves the GUI meanwhile).
+void BM_SpurPairBuildShown(benchmark::State& state) {
+  timeBuilds(state, kPairs[state.range(0)], [](BuildSession& s) { return s.buildPair(); }, true);
+}
+BENCHMARK(BM_SpurPairBuildShown)->Arg(0)->Arg(2)->ArgName("pair")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LargestSpurGearBuildShown(benchmark::State& state) {
+  timeBuilds(state, kPairs[3], [](BuildSession& s) { return s.buildGear1(); }, true);
+}
+BENCHMARK(BM_LargestSpurGearBuildShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Resident memory after the first and after the tenth pair build in one
 // run of the CAD application, the growth between them, and the most the

@@ -2,7 +2,9 @@
 # Shows the program's main job on a virtual X server (Xvfb), as a user would
 # do it: starts the program, waits for its main window, presses the build
 # button, waits for the two gear parts and their assembly, takes screenshots
-# of the splash, the form and the finished build, and closes the program.
+# of the splash, the form and the finished build, and of the CAD program's
+# windows of the assembly and of gear 1, and closes the program: its close
+# button, then the CAD windows, which keep it running until they are closed.
 # Fails when a file or a screenshot is missing or the program does not end;
 # a build that fails is noticed at once: its tip is saved as failed.png and
 # its line printed.
@@ -111,6 +113,51 @@ APP_PID=$!
 
 shot() { import -window root "$1" && [ -s "$1" ]; }
 
+# ---- The CAD program's windows ------------------------------------------
+# The CAD program shows each open document in a window titled with the
+# document's title; the user controls it, so its windows outlive the main
+# window and the program ends once the user has closed them too.
+CAD_SHOTS=("$OUT/cad-assembly.png" "$OUT/cad-gear1.png")
+CAD_TITLES=("齿轮无侧隙装配体" "高精度齿轮1" "高精度齿轮2")
+
+cad_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+cad_window_shown() { [ -n "$(cad_window "$1")" ]; }
+
+# Raises the window over the others and saves what it shows.
+window_shot() {
+  xdotool windowraise "$1"
+  sleep 1  # it repaints what the others covered
+  import -window "$1" "$2" && [ -s "$2" ]
+}
+
+# After the build: the assembly's window (both gears in mesh) and gear 1's;
+# then the main window on top again, for its close button.
+shoot_cad_windows() {
+  wait_for 30 cad_window_shown "${CAD_TITLES[0]}" || fail "no CAD window of the assembly"
+  wait_for 30 cad_window_shown "${CAD_TITLES[1]}" || fail "no CAD window of gear 1"
+  sleep 2  # the windows catch up with the last steps of the build
+  window_shot "$(cad_window "${CAD_TITLES[0]}")" "${CAD_SHOTS[0]}" || fail "no screenshot of the assembly's window"
+  window_shot "$(cad_window "${CAD_TITLES[1]}")" "${CAD_SHOTS[1]}" || fail "no screenshot of gear 1's window"
+  xdotool windowraise "$1"
+  sleep 0.5
+}
+
+# Once the main window has gone the program still runs for the CAD windows;
+# the user closes them as the window system closes a window (WM_DELETE_WINDOW).
+close_cad_windows() {
+  main_window_gone() { ! xdotool search --onlyvisible --name '^TOLP$' >/dev/null 2>&1; }
+  wait_for 30 main_window_gone || fail "the main window did not close"
+  sleep 1
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while the CAD windows were still open"
+  local ids=() t id
+  for t in "${CAD_TITLES[@]}"; do
+    id="$(cad_window "$t")"
+    [ -n "$id" ] && ids+=("$id")
+  done
+  [ "${#ids[@]}" -gt 0 ] || fail "no CAD window was left open"
+  python3 scripts/x11-close-window.py "${ids[@]}" || fail "the CAD windows could not be closed"
+}
+
 wait_for 60 xdotool search --onlyvisible --name '^SplashWnd$' || fail "no splash window"
 sleep 1
 shot "${SHOTS[0]}" || fail "no screenshot of the splash"
@@ -134,22 +181,24 @@ if [ -n "$(failure_line)" ]; then
 fi
 sleep 1
 shot "${SHOTS[2]}" || fail "no screenshot of the finished build"
-
 wait_for 20 shot_with_note "$main_window" ||
   fail "the status bar does not say where the build saved its files (see ${SHOTS[2]})"
+shoot_cad_windows "$main_window"
 
 xdotool mousemove --window "$main_window" "${CLOSE_BUTTON[@]}" click 1
+close_cad_windows
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 60 ended || fail "the program did not end after its close button"
+wait_for 60 ended || fail "the program did not end after its close button and its CAD windows"
 code=0
 wait "$APP_PID" || code=$?
 APP_PID=""
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code (see $OUT/gearapp.log)"
 
-for f in "${SHOTS[@]}"; do [ -s "$f" ] || fail "screenshot $f is missing"; done
+for f in "${SHOTS[@]}" "${CAD_SHOTS[@]}"; do [ -s "$f" ] || fail "screenshot $f is missing"; done
 rm -f "$started"
 echo "The program built both gears and their assembly on a virtual display."
 echo "  gear parts:  $PART1"
 echo "               $PART2"
 echo "  assembly:    $ASSEMBLY"
 echo "  screenshots: ${SHOTS[*]}"
+echo "               ${CAD_SHOTS[*]}"

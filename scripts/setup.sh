@@ -9,10 +9,11 @@ PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 xauth
   libzip-dev libpugixml-dev nlohmann-json3-dev libboost-dev
   fonts-noto-cjk fontconfig
   locales
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick python3
 )
 
 SUDO=""

@@ -81,6 +81,7 @@ class RefusingDocument final : public IModelDoc2 {
   HRESULT HideSelectedRefGeometry() override { return inner_->HideSelectedRefGeometry(); }
   HRESULT DeleteSelection(VARIANT_BOOL* ok) override { return inner_->DeleteSelection(ok); }
   HRESULT EditSuppress(VARIANT_BOOL* ok) override { return inner_->EditSuppress(ok); }
+  HRESULT SaveBMP(BSTR p, LONG w, LONG h, VARIANT_BOOL* ok) override { return inner_->SaveBMP(p, w, h, ok); }
 
  private:
   RefusingDocument(IModelDoc2* inner, std::set<int> refused) : inner_(inner), refused_(std::move(refused)) {}

@@ -40,6 +40,8 @@ void stopLocked(int version) {
     std::lock_guard<std::recursive_mutex> lock(r.state->mutex);
     r.state->running = false;
     r.state->documents.clear();
+    // Its windows close.
+    if (const std::uint64_t session = win32::OnScreenGuiSession()) window::HandOver(r.state, session, true);
   }
   win32::UnregisterProgID(progIdOf(version));
   win32::UnregisterHostedProcess(r.processId);
@@ -74,7 +76,11 @@ class SldWorksObject : public detail::ComObject<ISldWorks> {
   }
   HRESULT put_Visible(VARIANT_BOOL v) override {
     CAD_ENTER();
+    const bool wasVisible = app_->visible;
     app_->visible = v != VARIANT_FALSE;
+    // Hidden, its windows close (shown, the call's end shows them).
+    const std::uint64_t session = win32::OnScreenGuiSession();
+    if (wasVisible && !app_->visible && session) window::HandOver(app_, session, true);
     return S_OK;
   }
   HRESULT get_UserControl(VARIANT_BOOL* v) override {

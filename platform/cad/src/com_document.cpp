@@ -1,10 +1,15 @@
 // The document object (IModelDoc2 with its part or assembly interface), its
 // extension, view and selection manager.
+#include <QImage>
+#include <QString>
 #include <fstream>
 
 #include "cad/standin.h"
 #include "com_base.h"
 #include "persistence.h"
+#include "view/image_render.h"
+#include "view/offscreen_view.h"
+#include "view/scene.h"
 
 namespace cad {
 namespace {
@@ -119,6 +124,11 @@ class ModelDocObject : public detail::ComObject<IModelDoc2, IPartDoc, IAssemblyD
     }
     doc_->viewId = viewId;
     doc_->viewName = n;
+    if (!doc_->camera.ShowStandardView(viewId)) {
+      // A plane's normal view, upright where the plane allows.
+      const Plane& plane = doc_->featureByName(n)->plane;
+      if (!doc_->camera.LookFrom(plane.normal, {0, 1, 0})) doc_->camera.LookFrom(plane.normal, {0, 0, -1});
+    }
     return S_OK;
   }
   HRESULT InsertObjectFromFile(BSTR path, VARIANT_BOOL link, double x, double y, double z,
@@ -148,6 +158,28 @@ class ModelDocObject : public detail::ComObject<IModelDoc2, IPartDoc, IAssemblyD
   HRESULT ViewZoomToFit() override {
     CAD_ENTER();
     ++doc_->zoomToFitCount;
+    doc_->scene = view::BuildScene(*view::CollectScene(*doc_), doc_->scene.get());
+    doc_->camera.ZoomToFit(doc_->scene->bounds);
+    return S_OK;
+  }
+  HRESULT SaveBMP(BSTR path, LONG width, LONG height, VARIANT_BOOL* ok) override {
+    CAD_ENTER();
+    if (ok) *ok = VARIANT_FALSE;
+    const std::wstring p = text(path);
+    if (p.empty() || width < 1 || height < 1 || width > view::kMaxImageSide || height > view::kMaxImageSide)
+      return S_OK;
+    std::shared_ptr<const view::SceneSource> source = view::CollectScene(*doc_);
+    std::shared_ptr<const view::Scene> previous = doc_->scene;
+    view::Camera camera = doc_->camera;
+    // Drawing happens on the GUI thread, which may itself wait for this
+    // lock: the model is copied, the lock let go.
+    lock_.unlock();
+    std::shared_ptr<const view::Scene> scene = view::BuildScene(*source, previous.get());
+    camera.SetViewport(width, height);
+    camera.ModelChanged(scene->bounds);
+    QImage image = view::RenderImage(scene, camera, width, height);
+    const bool saved = !image.isNull() && image.save(QString::fromStdWString(p), "PNG");
+    if (ok) *ok = vb(saved);
     return S_OK;
   }
   HRESULT HideSelectedSketch() override {
@@ -396,6 +428,74 @@ std::string DocumentJson(IModelDoc2* document) {
 OverlapCounts OverlapCountsForTest() {
   const geo::OverlapTally t = geo::overlapTally();
   return {t.formed, t.reused};
+}
+
+std::size_t BuildSceneForBenchmark(IModelDoc2* document) {
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return 0;
+  return view::BuildScene(o->app()->mutex, *o->doc_)->triangleCount();
+}
+
+struct OffscreenFramesForBenchmark::Parts {
+  std::shared_ptr<const view::Scene> scene;
+  view::Camera camera;
+  std::unique_ptr<view::OffscreenView> view;
+  int width = 0, height = 0;
+};
+
+OffscreenFramesForBenchmark::OffscreenFramesForBenchmark(IModelDoc2* document, int width, int height)
+    : parts_(std::make_unique<Parts>()) {
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(o->app()->mutex);
+    parts_->camera = o->doc_->camera;
+  }
+  parts_->scene = view::BuildScene(o->app()->mutex, *o->doc_);
+  parts_->width = width;
+  parts_->height = height;
+  parts_->camera.SetViewport(width, height);
+  parts_->camera.ModelChanged(parts_->scene->bounds);
+  parts_->view = std::make_unique<view::OffscreenView>();
+}
+OffscreenFramesForBenchmark::~OffscreenFramesForBenchmark() = default;
+bool OffscreenFramesForBenchmark::ready() const { return parts_->view && parts_->view->ready(); }
+bool OffscreenFramesForBenchmark::drawFrame(double orbitPixels) {
+  if (!ready()) return false;
+  if (orbitPixels != 0) parts_->camera.Orbit(orbitPixels, 0);
+  return parts_->view->draw(*parts_->scene, parts_->camera, parts_->width, parts_->height);
+}
+
+SceneForTest SceneOfDocumentForTest(IModelDoc2* document) {
+  SceneForTest out;
+  auto* o = dynamic_cast<ModelDocObject*>(document);
+  if (!o) return out;
+  AppPtr app = o->app();
+  std::shared_ptr<const view::Scene> scene = view::BuildScene(app->mutex, *o->doc_);
+  for (const view::Solid& s : scene->solids) {
+    const std::vector<float>& p = s.mesh->positions;
+    for (const view::Transform& t : s.placements)
+      for (size_t i = 0; i + 8 < p.size(); i += 9) {
+        std::array<double, 9> tri;
+        for (int k = 0; k < 3; ++k) {
+          Vec3 v = t.apply({p[i + 3 * k], p[i + 3 * k + 1], p[i + 3 * k + 2]});
+          tri[3 * k] = v.x;
+          tri[3 * k + 1] = v.y;
+          tri[3 * k + 2] = v.z;
+        }
+        out.triangles.push_back(tri);
+        out.colours.push_back({s.colour.r, s.colour.g, s.colour.b});
+      }
+  }
+  out.meshes = scene->solids.size();
+  for (const view::Lines& l : scene->lines)
+    for (const auto& strip : l.strips) {
+      out.lines.emplace_back();
+      for (Vec3 v : strip) out.lines.back().push_back({v.x, v.y, v.z});
+    }
+  out.min = {scene->bounds.min.x, scene->bounds.min.y, scene->bounds.min.z};
+  out.max = {scene->bounds.max.x, scene->bounds.max.y, scene->bounds.max.z};
+  return out;
 }
 
 std::vector<SolidSection> SolidSectionsForTest(IModelDoc2* document, double z) {

@@ -11,6 +11,7 @@
 
 #include "cad/swconst.h"
 #include "geometry.h"
+#include "view/camera.h"
 
 namespace cad {
 using geo::Vec2;
@@ -198,6 +199,12 @@ class Document {
   int zoomToFitCount = 0;
   LONG viewId = 0;
   std::wstring viewName;
+  // How the document is shown (ShowNamedView2, ViewZoomToFit, the mouse in
+  // its window); SaveBMP draws what it sees. Changed under the application's lock.
+  view::Camera camera;
+  // The last scene built of the document under that lock, whose meshes the
+  // next one reuses.
+  std::shared_ptr<const view::Scene> scene;
   int nextFeatureId = 1;
   std::map<std::wstring, int> nameCounters;
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,14 +16,42 @@
 namespace DuiLib::detail {
 namespace {
 const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x3D1);
+const QEvent::Type kTaskEvent = static_cast<QEvent::Type>(QEvent::User + 0x3D2);
 
 class Pump;
+class TaskRunner;
 
 // Shared with the wake hook, which worker threads call.
 struct HookState {
   std::mutex mutex;
   Pump* pump = nullptr;
   std::atomic<bool> pending{false};
+  // Tasks handed to the UI thread wait here, under their own lock, and run
+  // on an object of their own (the pump takes any event that arrives while
+  // a wake is pending for its wake). Like the wake, the event that tells
+  // the runner carries nothing: the tasks are handed over under our lock.
+  TaskRunner* runner = nullptr;
+  std::mutex taskMutex;
+  std::deque<std::function<void()>> tasks;
+  std::atomic<bool> tasksPending{false};
+};
+
+class TaskRunner : public QObject {
+ public:
+  explicit TaskRunner(HookState& state) : m_state(state) {}
+  bool event(QEvent*) override {
+    m_state.tasksPending.store(false);
+    std::deque<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(m_state.taskMutex);
+      tasks.swap(m_state.tasks);
+    }
+    for (auto& task : tasks) task();
+    return true;
+  }
+
+ private:
+  HookState& m_state;
 };
 
 bool quitSeen = false;
@@ -65,6 +94,17 @@ class Pump : public QObject {
     else m_timer.start(static_cast<int>(ms));
   }
 
+  static bool Post(HookState& state, std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.runner) return false;
+    {
+      std::lock_guard<std::mutex> tasksLock(state.taskMutex);
+      state.tasks.push_back(std::move(task));
+    }
+    if (!state.tasksPending.exchange(true)) QCoreApplication::postEvent(state.runner, new QEvent(kTaskEvent));
+    return true;
+  }
+
   static void Wake(HookState& state) {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.pump && !state.pending.exchange(true)) QCoreApplication::postEvent(state.pump, new QEvent(kWakeEvent));
@@ -82,6 +122,7 @@ void StartMessagePump() {
   if (hookState) return;
   hookState = std::make_shared<HookState>();
   hookState->pump = new Pump(hookState);
+  hookState->runner = new TaskRunner(*hookState);
   std::shared_ptr<HookState> state = hookState;
   win32::SetMessageWakeHook([state] { Pump::Wake(*state); });
   Pump::Wake(*state);  // messages that were posted before
@@ -91,12 +132,21 @@ void StopMessagePump() {
   if (!hookState) return;
   win32::SetMessageWakeHook({});
   Pump* pump;
+  TaskRunner* runner;
   {
     std::lock_guard<std::mutex> lock(hookState->mutex);
     pump = hookState->pump;
     hookState->pump = nullptr;
+    runner = hookState->runner;
+    hookState->runner = nullptr;
   }
   delete pump;
+  delete runner;
+  {
+    // Tasks that never ran go here, on this thread.
+    std::lock_guard<std::mutex> lock(hookState->taskMutex);
+    hookState->tasks.clear();
+  }
   hookState.reset();
 }
 
@@ -129,5 +179,11 @@ void ServeUntil(const std::function<bool()>& done) {
 
 void WakeModalLoop() {
   if (hookState) Pump::Wake(*hookState);
+}
+
+std::function<bool(std::function<void()>)> UiTaskPoster() {
+  if (!hookState) return {};
+  std::shared_ptr<HookState> state = hookState;
+  return [state](std::function<void()> task) { return Pump::Post(*state, std::move(task)); };
 }
 }  // namespace DuiLib::detail

@@ -15,4 +15,8 @@ bool RunModalLoop(const std::function<bool()>& done);
 void ServeUntil(const std::function<bool()>& done);
 // Makes the running loop look at its condition again.
 void WakeModalLoop();
+// A way to run tasks on the UI thread inside its event loop, from any
+// thread, for as long as this pump runs (false afterwards); empty when the
+// pump does not run.
+std::function<bool(std::function<void()>)> UiTaskPoster();
 }  // namespace DuiLib::detail

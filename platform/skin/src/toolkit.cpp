@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QScreen>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "gdi/wingdi.h"
 #include "win32/messagebox.h"
 #include "win32/modules.h"
+#include "win32/process_gui.h"
 
 namespace DuiLib {
 using namespace detail;
@@ -32,6 +34,15 @@ char appName[] = "gearapp";
 char* appArgv[] = {appName, nullptr};
 
 std::string utf8(const std::wstring& s) { return QString::fromStdWString(s).toStdString(); }
+
+// Whether a window made here can be seen: a screen, not Qt's offscreen or
+// minimal platform (the tests run on "offscreen").
+bool WindowsCanBeSeen() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
+         QGuiApplication::primaryScreen() != nullptr;
+}
 
 std::wstring lastFolder(const std::wstring& path) {
   std::wstring p = path;
@@ -79,6 +90,9 @@ void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
     QApplication::setQuitOnLastWindowClosed(false);
   }
   StartMessagePump();
+  // Programs hosted in the process (the CAD program) show their windows on
+  // this thread too.
+  win32::StartProcessGui(UiTaskPoster(), WindowsCanBeSeen());
   StartMessageBoxPresenter();
   win32::SetMessageBoxPresenter(PresentMessageBox);
   // The blend of msimg32, which controls look up by name.
@@ -90,6 +104,10 @@ HINSTANCE CPaintManagerUI::GetInstance() { return instance; }
 HINSTANCE CPaintManagerUI::GetResourceInstance() { return instance; }
 
 void CPaintManagerUI::Term() {
+  // The windows of a hosted program that its user controls outlive the
+  // program's own: the GUI goes on until the user has closed them too.
+  ServeUntil([] { return !win32::ProcessGuiKept(); });
+  win32::EndProcessGui();
   AnswerOpenMessageBoxes();
   win32::SetMessageBoxPresenter({});
   StopMessagePump();

@@ -215,6 +215,10 @@ class IModelDoc2 : public IUnknown {
   virtual HRESULT DeleteSelection(VARIANT_BOOL* ok) = 0;
   // Takes the selected features (a mate among them) out of effect.
   virtual HRESULT EditSuppress(VARIANT_BOOL* ok) = 0;
+  // Draws the document as its view shows it (direction and zoom) into an
+  // image of width x height pixels and saves it as PNG at path; ok false
+  // when it cannot (no display or OpenGL, a bad size or path).
+  virtual HRESULT SaveBMP(BSTR path, LONG width, LONG height, VARIANT_BOOL* ok) = 0;
 };
 
 class IVertex : public IUnknown {

@@ -3,6 +3,7 @@
 // object of that class and a process "SLDWORKS.exe" while it runs.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 #include "cad/sldworks.h"
@@ -54,6 +55,37 @@ struct OverlapCounts {
 };
 CAD_API OverlapCounts OverlapCountsForTest();
 
+// Test hook: what the document's windows and images draw: every triangle
+// of its solids in place (three corners each, model coordinates) with its
+// colour, the
+// meshes they come from (a seed's copies share one), its lines and the box
+// around all of it.
+struct SceneForTest {
+  std::vector<std::array<double, 9>> triangles;
+  std::vector<std::array<float, 3>> colours;  // of each triangle
+  std::size_t meshes = 0;
+  std::vector<std::vector<std::array<double, 3>>> lines;
+  std::array<double, 3> min{}, max{};
+};
+CAD_API SceneForTest SceneOfDocumentForTest(IModelDoc2* document);
+
+// Benchmark hooks: a scene of the document built afresh (no meshes reused),
+// giving its triangle count; and an offscreen view of it that draws frames
+// (on the GUI application's thread; the camera turned by `orbitPixels`
+// before each frame), the first one uploading the meshes.
+CAD_API std::size_t BuildSceneForBenchmark(IModelDoc2* document);
+class CAD_API OffscreenFramesForBenchmark {
+ public:
+  OffscreenFramesForBenchmark(IModelDoc2* document, int width, int height);
+  ~OffscreenFramesForBenchmark();
+  bool ready() const;
+  bool drawFrame(double orbitPixels);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
 // Test hook: the next `count` NewDocument calls of any application answer
 // `result` (a failure code, or S_OK for success without a document).
 CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
@@ -62,4 +94,12 @@ CAD_API void FailNewDocumentsForTest(int count, HRESULT result);
 // "Sweep", "CircularPattern") are refused as a geometry the application
 // cannot build would be (S_OK, no feature).
 CAD_API void RefuseFeaturesForTest(const std::string& typeName, int count);
+
+// Test hook (GUI thread): the titles of the document windows on the screen.
+// Windows are made only while an application is visible and the process's
+// GUI is on a screen (win32/process_gui.h).
+CAD_API std::vector<std::wstring> DocumentWindowTitlesForTest();
+// Test hook (GUI thread): whether a window's scene is still being built or
+// waits to be shown.
+CAD_API bool DocumentWindowScenesBuildingForTest();
 }  // namespace cad
