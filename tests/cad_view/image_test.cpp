@@ -143,6 +143,16 @@ class GearImage : public BuiltPart, public ::testing::WithParamInterface<ImageCa
     }
     return out;
   }
+  // The box around the cut's outlines across, and the part's heights along z.
+  std::pair<std::array<double, 3>, std::array<double, 3>> box(
+      IModelDoc2* doc, const std::vector<std::pair<double, std::vector<Outline>>>& cut) {
+    std::array<double, 3> lo{1e300, 1e300, heights(doc).first}, hi{-1e300, -1e300, heights(doc).second};
+    for (const auto& [z, outlines] : cut)
+      for (const Outline& o : outlines)
+        for (const auto& p : o)
+          for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], p[i]), hi[i] = std::max(hi[i], p[i]);
+    return {lo, hi};
+  }
 };
 
 TEST_P(GearImage, FrontViewShowsTheSectionFitted) {
@@ -152,11 +162,7 @@ TEST_P(GearImage, FrontViewShowsTheSectionFitted) {
   CComPtr<IModelDoc2> doc = build(g);
   ASSERT_TRUE(doc);
   const auto cut = slices(doc, g.betaDeg != 0);
-  std::array<double, 3> lo{1e300, 1e300, heights(doc).first}, hi{-1e300, -1e300, heights(doc).second};
-  for (const auto& [z, outlines] : cut)
-    for (const Outline& o : outlines)
-      for (const auto& p : o)
-        for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], p[i]), hi[i] = std::max(hi[i], p[i]);
+  const auto [lo, hi] = box(doc, cut);
 
   const QImage image = save(doc, L"*前视", swFrontView, c.width, c.height);
   ASSERT_FALSE(image.isNull());
@@ -237,11 +243,7 @@ TEST_P(GearImage, DimetricViewMatchesTheProjectedBox) {
   CComPtr<IModelDoc2> doc = build(g);
   ASSERT_TRUE(doc);
   const auto cut = slices(doc, g.betaDeg != 0);
-  std::array<double, 3> lo{1e300, 1e300, heights(doc).first}, hi{-1e300, -1e300, heights(doc).second};
-  for (const auto& [z, outlines] : cut)
-    for (const Outline& o : outlines)
-      for (const auto& p : o)
-        for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], p[i]), hi[i] = std::max(hi[i], p[i]);
+  const auto [lo, hi] = box(doc, cut);
 
   // Seen from azimuth 45 degrees and elevation asin(1/3): towards the eye
   // (2, 1, 2) / 3; right is up x that, normalised; up is back x right.

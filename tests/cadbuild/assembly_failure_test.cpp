@@ -31,20 +31,7 @@ class AssemblyFailure : public BuildStages {
     CComPtr<IModelDoc2> part;
     app->GetOpenDocumentByName(CComBSTR(title), &part);
     ASSERT_TRUE(part);
-    CComPtr<IFeature> f;
-    part->FirstFeature(&f);
-    while (f) {
-      CComBSTR name;
-      f->get_Name(&name);
-      if (name.m_str && from == name.m_str) {
-        ASSERT_EQ(f->put_Name(CComBSTR(to.c_str())), S_OK);
-        return;
-      }
-      CComPtr<IFeature> next;
-      f->GetNextFeature(&next);
-      f = next;
-    }
-    FAIL() << "no feature to rename";
+    ASSERT_TRUE(renameDocumentFeature(part, from, to)) << "no feature to rename";
   }
   void expectAssemblyFault(int fault) {
     EXPECT_EQ(runStage(3), std::vector<LPARAM>{BUILD_STAGE_END});

@@ -52,6 +52,22 @@ inline void detach(OVLib::swCOMFun0& object) {
 
 inline nlohmann::json describe(IModelDoc2* doc) { return nlohmann::json::parse(cad::DocumentJson(doc)); }
 
+// Renames a feature of the document behind the library's back; false when
+// the document has no feature of that name.
+inline bool renameDocumentFeature(IModelDoc2* doc, const std::wstring& from, const std::wstring& to) {
+  CComPtr<IFeature> f;
+  doc->FirstFeature(&f);
+  while (f) {
+    CComBSTR name;
+    f->get_Name(&name);
+    if (name.m_str && from == name.m_str) return f->put_Name(CComBSTR(to.c_str())) == S_OK;
+    CComPtr<IFeature> next;
+    f->GetNextFeature(&next);
+    f = next;
+  }
+  return false;
+}
+
 inline std::vector<std::string> featureNames(IModelDoc2* doc) {
   std::vector<std::string> names;
   nlohmann::json description = describe(doc);

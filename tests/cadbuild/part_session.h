@@ -46,20 +46,7 @@ class PartSession : public CadBuildSession {
 
   // Renames a feature of the document, bypassing the library's list.
   void renameFeature(const std::wstring& from, const std::wstring& to) {
-    CComPtr<IFeature> f;
-    doc->FirstFeature(&f);
-    while (f) {
-      CComBSTR name;
-      f->get_Name(&name);
-      if (name.m_str && from == name.m_str) {
-        ASSERT_EQ(f->put_Name(CComBSTR(to.c_str())), S_OK);
-        return;
-      }
-      CComPtr<IFeature> next;
-      f->GetNextFeature(&next);
-      f = next;
-    }
-    FAIL() << "no feature to rename";
+    ASSERT_TRUE(renameDocumentFeature(doc, from, to)) << "no feature to rename";
   }
 
   CComPtr<IModelDoc2> doc;
